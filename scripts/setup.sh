@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Everything a fresh Debian 12 machine needs before Quillarbor builds: the packages, the
+# default thesaurus text, and the build itself. Safe to run again: it installs only what is
+# missing and rebuilds only what changed.
+#
+#   scripts/setup.sh [BUILD_DIR]     (default: build)
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build_dir=${1:-$root/build}
+
+packages=(
+  build-essential cmake pkg-config liblzma-dev xz-utils
+  libgtest-dev libgmock-dev libbenchmark-dev
+  clang-14 libclang-rt-14-dev
+  qt6-base-dev libgl-dev
+  xvfb xauth xdotool xclip x11-utils time
+)
+command -v npm >/dev/null || packages+=(npm)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  sudo=()
+  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  echo "setup: installing ${missing[*]}"
+  "${sudo[@]}" apt-get update -q
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+thesaurus=$("$root/scripts/fetch_thesaurus.sh")
+
+cmake -S "$root" -B "$build_dir" -DQUILLARBOR_THESAURUS_SOURCE="$thesaurus" >/dev/null
+cmake --build "$build_dir" --parallel "$(nproc)"

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Sets everything up and runs every test.
+#
+#   scripts/test.sh [BUILD_DIR]      (default: build)
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build_dir=${1:-$root/build}
+"$root/scripts/setup.sh" "$build_dir"
+export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
+export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
+cd "$build_dir"
+ctest --output-on-failure --parallel "$(nproc)" --timeout 600

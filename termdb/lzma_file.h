@@ -1,0 +1,32 @@
+// Reading a file in the legacy .lzma container: a 13-byte header (properties byte,
+// dictionary size, announced decompressed size) followed by a raw LZMA1 stream.
+#pragma once
+
+#include <cstdint>
+
+namespace termdb {
+
+// Error codes of readLzmaFile; the texts are fixed (see lzma_file.cpp).
+enum LzmaFileError : std::int32_t {
+    LZMA_FILE_OK = 0,
+    LZMA_FILE_CANNOT_OPEN = 1,       // "Cannot open input file"
+    LZMA_FILE_CANNOT_READ = 4,       // "Cannot read input file"
+    LZMA_FILE_EOS_MARKER = 5,        // "Stream with EOS marker is not supported"
+    LZMA_FILE_BAD_PROPS_OR_MEM = 7,  // "Incorrect stream properties" / "Cannot allocate memory"
+    LZMA_FILE_DECODING = 8,          // "\nDecoding error = 1"
+};
+
+// Reads fileName whole and decodes it into one buffer of the announced size.
+//
+// On entry errorCode is set to 0 and errorText to "". On success returns the buffer
+// (allocated with std::malloc; the caller frees it with std::free) and stores the number of
+// bytes decoded in decodedLength. The buffer is not NUL-terminated, and bytes past
+// decodedLength (when an end marker came early) are left as allocated.
+// On failure returns nullptr, sets errorCode and errorText and leaves decodedLength alone.
+// A file that announces 0 bytes also yields nullptr, with errorCode 0 and errorText "".
+// errorText points at a constant or at one static buffer that the next decoding failure
+// overwrites, so calls must not overlap.
+char* readLzmaFile(const char* fileName, std::int32_t& decodedLength, std::int32_t& errorCode,
+                   const char*& errorText);
+
+}  // namespace termdb

@@ -1,0 +1,74 @@
+// The thesaurus in memory: the decompressed term data text and fixed-capacity tables of
+// pointers into it.
+//
+// The text has two sections. The term section is term 0, NUL, term 1, NUL, ... up to the
+// first '.'. The record section that follows holds one record per root: the root's term
+// number and then each synonym's term number, in decimal, each followed by one blank, then
+// "-1" and one separator byte. A '.' after the last record's separator closes it.
+#pragma once
+
+#include <cstdint>
+
+namespace termdb {
+
+inline constexpr int MAX_TERMS = 103400;
+// Loading uses one slot beyond the last record, so a text holds at most MAX_RECORDS - 1.
+inline constexpr int MAX_RECORDS = 30300;
+
+// Error code that loadTermDataFrom reports for a text that breaks the format; the reader
+// itself never uses it.
+inline constexpr std::int32_t TERM_DATA_BAD_FORMAT = 9;
+
+// The name under which the program looks for its data, in the working directory.
+inline constexpr const char* TERM_DATA_FILE_NAME = "termData.lzma";
+
+struct TermData {
+    std::int32_t errorCode;  // 0, or the code of the failed load
+    const char* errorText;   // "", or the text of the failed load (owned by the loader)
+    std::int32_t textLength;
+
+    const char* terms[MAX_TERMS];  // terms[k]: first byte of term k in text
+    std::int32_t termCount;
+    const char* records[MAX_RECORDS];  // records[i]: first byte of record i; [recordCount] is
+                                       // the byte after the last record
+    std::int32_t recordCount;
+    const char* roots[MAX_RECORDS];  // roots[i]: the root term of record i; [recordCount] null
+
+    char* text;  // the decompressed text; owned, freed by releaseTermData
+
+    // Query results (queries.cpp). After loading, shownRoots[i] = i for 0..recordCount;
+    // shownCount and termMarks are set by the queries before anything reads them.
+    std::int32_t shownRoots[MAX_RECORDS];
+    std::int32_t shownCount;
+    unsigned char termMarks[MAX_TERMS];
+
+    // Lists in shownRoots the records whose root matches pattern, in data order. Returns
+    // shownCount > 0. On too many stars, shows the warning once and leaves shownCount -1.
+    bool findRoots(const char* pattern);
+    // Marks in termMarks every term that matches pattern (all other bytes 0). Returns whether
+    // anything was marked; false after the too-many-stars warning. shownRoots is untouched.
+    bool markMatchingTerms(const char* pattern);
+    // Lists in shownRoots every record that holds a marked term, in data order.
+    void collectMarkedRoots();
+    // Lists every record in data order; leaves shownCount alone.
+    void showAllRoots();
+};
+
+// Loads fileName into data. Returns true when the tables are built. On failure returns
+// false with data.errorCode and data.errorText set (the reader's codes, or
+// TERM_DATA_BAD_FORMAT with a text saying what is wrong and where), and data.text null.
+// Every number of a loaded text is a valid term index, so the queries can rely on it.
+bool loadTermDataFrom(TermData& data, const char* fileName);
+
+// Formats the load-failure message for the failed load of fileName into out (500 bytes).
+void formatLoadFailure(const TermData& data, const char* fileName, char (&out)[500]);
+
+// The program's load: TERM_DATA_FILE_NAME from the working directory. On failure shows the
+// load-failure message (information icon, title "Quillarbor") and, once it is closed, ends
+// the process with exit status 1. Returns only with the tables built.
+void loadTermData(TermData& data);
+
+// Frees the text if it is set; every pointer into it dies with it.
+void releaseTermData(TermData& data);
+
+}  // namespace termdb

@@ -1,0 +1,36 @@
+#include "term_file.h"
+
+#include <cstdlib>
+#include <map>
+
+#include "lzma_encode.h"
+
+namespace test_support {
+
+std::string termText(const std::vector<std::vector<std::string>>& records) {
+    std::map<std::string, int> numbers;
+    std::string termSection;
+    std::string recordSection;
+    for (const auto& record : records) {
+        for (const auto& term : record) {
+            auto [it, inserted] = numbers.try_emplace(term, static_cast<int>(numbers.size()));
+            if (inserted) {
+                termSection += term;
+                termSection += '\0';
+            }
+            recordSection += std::to_string(it->second) + ' ';
+        }
+        recordSection += "-1\n";
+    }
+    return termSection + '.' + recordSection + '.';
+}
+
+std::string writeTermFile(const ScratchDir& dir, std::string_view text, std::string_view name) {
+    const auto image = quillarbor_cli::encodeLzmaAlone(text, {.preset = 1, .extreme = false});
+    if (!image) {
+        std::abort();
+    }
+    return dir.write(name, *image);
+}
+
+}  // namespace test_support

@@ -1,0 +1,31 @@
+// The commands of quillarbor-cli. Each writes its results to standard output, its
+// messages to standard error, and returns the process's exit status.
+#pragma once
+
+namespace quillarbor_cli {
+
+inline constexpr int EXIT_FOUND = 0;    // something was printed
+inline constexpr int EXIT_NOTHING = 1;  // the search found nothing
+inline constexpr int EXIT_USAGE = 2;    // a usage, input or load error
+
+inline constexpr const char* DEFAULT_DATA_FILE = "termData.lzma";
+
+// info: prints "terms N", "records N" and "bytes N" for dataFile.
+int infoCommand(const char* dataFile);
+
+// build: converts the thesaurus text at source (one record a line, entries separated by
+// commas, root first) into a term data file at out. Input is Windows-1252, or UTF-8 when
+// utf8 is set.
+int buildCommand(const char* source, const char* out, bool utf8);
+
+// roots: the roots matching pattern (UTF-8), in list order.
+int rootsCommand(const char* dataFile, const char* pattern);
+
+// reverse: the roots whose record holds a term matching pattern (UTF-8), in list order.
+int reverseCommand(const char* dataFile, const char* pattern);
+
+// synonyms: the synonym list of root (UTF-8); with markPattern (may be null), entries that
+// match it are printed with "-> " before them.
+int synonymsCommand(const char* dataFile, const char* root, const char* markPattern);
+
+}  // namespace quillarbor_cli
