@@ -60,6 +60,12 @@ struct TermData {
 // Every number of a loaded text is a valid term index, so the queries can rely on it.
 bool loadTermDataFrom(TermData& data, const char* fileName);
 
+// Builds the tables over data.text (data.textLength bytes, not NUL-terminated, owned by the
+// caller while this runs), checking the format on the way; never reads outside the text.
+// Returns false with errorCode TERM_DATA_BAD_FORMAT and a text saying what is wrong and
+// where. loadTermDataFrom calls it after reading the file; the fuzz target calls it directly.
+bool buildTermTables(TermData& data);
+
 // Formats the load-failure message for the failed load of fileName into out (500 bytes).
 void formatLoadFailure(const TermData& data, const char* fileName, char (&out)[500]);
 
