@@ -1,5 +1,19 @@
+#include <cstdio>
+
 #include "cli_commands.h"
+#include "cli_support.h"
 
 namespace quillarbor_cli {
-int infoCommand(const char*) { return EXIT_USAGE; }
+
+int infoCommand(const char* dataFile) {
+    const auto data = loadForCli(dataFile);
+    if (!data) {
+        return EXIT_USAGE;
+    }
+    std::printf("terms %d\nrecords %d\nbytes %d\n", static_cast<int>(data->termCount),
+                static_cast<int>(data->recordCount), static_cast<int>(data->textLength));
+    termdb::releaseTermData(*data);
+    return EXIT_FOUND;
+}
+
 }  // namespace quillarbor_cli

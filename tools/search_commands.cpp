@@ -1,7 +1,119 @@
+// The searches of quillarbor-cli: the same queries as the window's, printed one term a line.
+#include <cstring>
+#include <string>
+
 #include "cli_commands.h"
+#include "cli_support.h"
+#include "synonym_list.h"
+#include "wild_match.h"
 
 namespace quillarbor_cli {
-int rootsCommand(const char*, const char*) { return EXIT_USAGE; }
-int reverseCommand(const char*, const char*) { return EXIT_USAGE; }
-int synonymsCommand(const char*, const char*, const char*) { return EXIT_USAGE; }
+namespace {
+
+// Prints the roots of the current listing; the status says whether there were any.
+int printShownRoots(const termdb::TermData& data) {
+    for (std::int32_t i = 0; i < data.shownCount; ++i) {
+        printTerm("", data.roots[data.shownRoots[i]]);
+    }
+    return data.shownCount > 0 ? EXIT_FOUND : EXIT_NOTHING;
+}
+
+bool equalIgnoringAsciiCase(const char* a, const char* b) {
+    auto fold = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; };
+    for (; *a != '\0' && *b != '\0'; ++a, ++b) {
+        if (fold(*a) != fold(*b)) {
+            return false;
+        }
+    }
+    return *a == *b;
+}
+
+// The first record whose root is root byte for byte, else the first that differs only in
+// the case of ASCII letters; -1 when there is none.
+std::int32_t findRecord(const termdb::TermData& data, const char* root) {
+    for (std::int32_t i = 0; i < data.recordCount; ++i) {
+        if (std::strcmp(data.roots[i], root) == 0) {
+            return i;
+        }
+    }
+    for (std::int32_t i = 0; i < data.recordCount; ++i) {
+        if (equalIgnoringAsciiCase(data.roots[i], root)) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+}  // namespace
+
+int rootsCommand(const char* dataFile, const char* pattern) {
+    std::string word;
+    if (!argumentToCp1252(pattern, "PATTERN", word)) {
+        return EXIT_USAGE;
+    }
+    const CliMessageHost host;
+    const auto data = loadForCli(dataFile);
+    if (!data) {
+        return EXIT_USAGE;
+    }
+    const int status = data->findRoots(word.c_str()) ? printShownRoots(*data) : EXIT_NOTHING;
+    termdb::releaseTermData(*data);
+    return status;
+}
+
+int reverseCommand(const char* dataFile, const char* pattern) {
+    std::string word;
+    if (!argumentToCp1252(pattern, "PATTERN", word)) {
+        return EXIT_USAGE;
+    }
+    const CliMessageHost host;
+    const auto data = loadForCli(dataFile);
+    if (!data) {
+        return EXIT_USAGE;
+    }
+    int status = EXIT_NOTHING;
+    if (data->markMatchingTerms(word.c_str())) {
+        data->collectMarkedRoots();
+        status = printShownRoots(*data);
+    }
+    termdb::releaseTermData(*data);
+    return status;
+}
+
+int synonymsCommand(const char* dataFile, const char* root, const char* markPattern) {
+    std::string rootText;
+    std::string mark;
+    if (!argumentToCp1252(root, "ROOT", rootText) ||
+        (markPattern != nullptr && !argumentToCp1252(markPattern, "PATTERN", mark))) {
+        return EXIT_USAGE;
+    }
+    const CliMessageHost host;
+    const auto data = loadForCli(dataFile);
+    if (!data) {
+        return EXIT_USAGE;
+    }
+    const std::int32_t record = findRecord(*data, rootText.c_str());
+    int status = EXIT_NOTHING;
+    if (record >= 0) {
+        const auto list = std::make_unique<termdb::SynonymList>();
+        list->addSynonyms(*data, record);
+        for (std::int32_t i = 0; i < list->synonymCount; ++i) {
+            const char* term = list->synonyms[i];
+            const char* prefix = "";
+            if (markPattern != nullptr) {
+                const int result = termdb::wildMatch(term, mark.c_str());
+                if (result == termdb::WILD_TOO_MANY_STARS) {
+                    termdb::warnTooManyStars();
+                    break;
+                }
+                prefix = result == termdb::WILD_MATCH ? "-> " : "";
+            }
+            printTerm(prefix, term);
+            status = EXIT_FOUND;
+        }
+    }
+    termdb::releaseTermData(*data);
+    return status;
+}
+
 }  // namespace quillarbor_cli

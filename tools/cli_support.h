@@ -1,0 +1,36 @@
+// What the commands of quillarbor-cli share: loading with errors on standard error, the
+// message host, and the text conversions at the command line's edge.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "message_host.h"
+#include "term_data.h"
+
+namespace quillarbor_cli {
+
+// Writes termdb's messages to standard error as "quillarbor-cli: TEXT"; installed for the
+// lifetime of the object.
+class CliMessageHost final : public termdb::MessageHost {
+public:
+    CliMessageHost();
+    ~CliMessageHost() override;
+    CliMessageHost(const CliMessageHost&) = delete;
+    CliMessageHost& operator=(const CliMessageHost&) = delete;
+    void show(const termdb::Message& message) override;
+};
+
+// Loads dataFile. On failure writes the load-failure message (naming dataFile) to standard
+// error and returns null. The TermData is large, so it always lives on the heap.
+std::unique_ptr<termdb::TermData> loadForCli(const char* dataFile);
+
+// Converts a UTF-8 argument to Windows-1252 into out. On failure writes a usage error that
+// names the argument (what) to standard error and returns false: a character Windows-1252
+// cannot hold is refused, never replaced by '?', which would be a wildcard.
+bool argumentToCp1252(const char* utf8, const char* what, std::string& out);
+
+// Writes prefix and the Windows-1252 term as one UTF-8 line to standard output.
+void printTerm(const char* prefix, const char* term);
+
+}  // namespace quillarbor_cli
