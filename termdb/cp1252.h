@@ -23,4 +23,10 @@ int cp1252FromCodePoint(char32_t codePoint);
 // The Unicode code point of a Windows-1252 byte.
 char32_t cp1252ToCodePoint(unsigned char byte);
 
+// Decodes the UTF-8 character at the start of text into *codePoint. Returns its length in
+// bytes (1 to 4), or 0 when text does not start with a valid one: an empty text, a stray
+// continuation byte, a truncated sequence, an overlong form, a surrogate or a value above
+// U+10FFFF.
+std::size_t decodeUtf8(std::string_view text, char32_t* codePoint);
+
 }  // namespace termdb
