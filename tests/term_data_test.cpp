@@ -1,1 +1,217 @@
-// Placeholder: filled in by its own change.
+// Loading term data: the tables built over the text, and every way a text is refused.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "scratch_dir.h"
+#include "term_data.h"
+#include "term_file.h"
+
+namespace {
+
+using namespace std::string_literals;
+using termdb::MAX_RECORDS;
+using termdb::MAX_TERMS;
+using test_support::loadText;
+
+std::vector<std::string> termsOf(const termdb::TermData& data) {
+    return {data.terms, data.terms + data.termCount};
+}
+
+std::vector<std::string> rootsOf(const termdb::TermData& data) {
+    std::vector<std::string> roots;
+    for (const char* const* root = data.roots; *root != nullptr; ++root) {
+        roots.emplace_back(*root);
+    }
+    return roots;
+}
+
+std::string repeat(std::string_view piece, int count) {
+    std::string out;
+    for (int i = 0; i < count; ++i) {
+        out += piece;
+    }
+    return out;
+}
+
+struct LoadCase {
+    const char* name;
+    std::string text;
+    std::vector<std::string> terms;
+    std::vector<std::string> roots;
+};
+
+class LoadsTables : public testing::TestWithParam<LoadCase> {};
+
+TEST_P(LoadsTables, YieldsTermsAndRoots) {
+    const LoadCase& c = GetParam();
+    std::string failure;
+    const auto data = loadText(c.text, &failure);
+    ASSERT_TRUE(data) << failure;
+    EXPECT_EQ(termsOf(*data), c.terms);
+    EXPECT_EQ(rootsOf(*data), c.roots);
+    ASSERT_EQ(data->recordCount, static_cast<int>(c.roots.size()));
+    EXPECT_EQ(data->roots[data->recordCount], nullptr);
+    EXPECT_EQ(data->textLength, static_cast<int>(c.text.size()));
+    for (int i = 0; i <= data->recordCount; ++i) {
+        EXPECT_EQ(data->shownRoots[i], i) << "shownRoots[" << i << "]";
+    }
+    // The start noted after the last record is the byte after its separator, which is the
+    // closing '.'.
+    EXPECT_EQ(*data->records[data->recordCount], '.');
+    for (const char* term : std::vector<const char*>(data->terms, data->terms + data->termCount)) {
+        EXPECT_GE(term, data->text);
+        EXPECT_LT(term, data->text + data->textLength);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TermData, LoadsTables,
+    testing::Values(
+        LoadCase{"ExampleThesaurus", "big\0large\0huge\0.0 1 2 -1\n1 0 -1\n."s,
+                 {"big", "large", "huge"}, {"big", "large"}},
+        LoadCase{"TextBeginningWithDotHasNoTerms", ".."s, {}, {}},
+        LoadCase{"DotAfterTermSectionGivesNoRecords", "a\0b\0.."s, {"a", "b"}, {}},
+        LoadCase{"TwoNulsInARowMakeAnEmptyTerm", "a\0\0b\0.2 1 0 -1\n."s, {"a", "", "b"}, {"b"}},
+        LoadCase{"BytesAfterTheLastNulAreNoTerm", "a\0xyz.0 -1\n."s, {"a"}, {"a"}},
+        LoadCase{"SeparatorIsPassedOverEvenWhenItIsADot", "a\0b\0.1 -1.0 1 -1.."s, {"a", "b"},
+                 {"b", "a"}},
+        LoadCase{"RecordHoldingOnlyItsRoot", "a\0b\0.1 -1\n."s, {"a", "b"}, {"b"}},
+        LoadCase{"LeadingZerosNameTheSameTerm", "a\0b\0.001 -1\n."s, {"a", "b"}, {"b"}},
+        LoadCase{"BytesAfterTheClosingDotAreNotRead", "a\0.0 -1\n.garbage \xff"s, {"a"}, {"a"}},
+        LoadCase{"HighBytesAreOrdinaryTermBytes", "caf\xe9\0.0 -1\n."s, {"caf\xe9"},
+                 {"caf\xe9"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TermDataCapacity, HoldsExactlyTheLargestTables) {
+    // MAX_TERMS empty terms, and MAX_RECORDS - 1 records each naming the last of them.
+    const std::string last = std::to_string(MAX_TERMS - 1);
+    const std::string text =
+        std::string(MAX_TERMS, '\0') + "." + repeat(last + " -1\n", MAX_RECORDS - 1) + ".";
+    std::string failure;
+    const auto data = loadText(text, &failure);
+    ASSERT_TRUE(data) << failure;
+    EXPECT_EQ(data->termCount, MAX_TERMS);
+    EXPECT_EQ(data->recordCount, MAX_RECORDS - 1);
+    EXPECT_EQ(data->roots[MAX_RECORDS - 1], nullptr);
+    EXPECT_EQ(data->shownRoots[MAX_RECORDS - 1], MAX_RECORDS - 1);
+}
+
+struct RefusedCase {
+    const char* name;
+    std::string text;
+    const char* error;
+};
+
+class RefusesText : public testing::TestWithParam<RefusedCase> {};
+
+TEST_P(RefusesText, ReportsWhatIsWrong) {
+    const RefusedCase& c = GetParam();
+    const test_support::ScratchDir dir;
+    const std::string path = test_support::writeTermFile(dir, c.text);
+    const auto data = std::make_unique<termdb::TermData>();
+    ASSERT_FALSE(termdb::loadTermDataFrom(*data, path.c_str()));
+    EXPECT_EQ(data->errorCode, termdb::TERM_DATA_BAD_FORMAT);
+    EXPECT_STREQ(data->errorText, c.error);
+    EXPECT_EQ(data->text, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TermData, RefusesText,
+    testing::Values(
+        RefusedCase{"NoDotEndsTheTermSection", "a\0b\0"s,
+                    "Malformed term data: no '.' ends the term section"},
+        RefusedCase{"DotInsideATermEndsTheTermSection", "a\0b.c\0.0 -1\n."s,
+                    "Malformed term data: record 0: a byte other than a digit or blank"},
+        RefusedCase{"NoDotClosesTheRecords", "a\0.0 -1\n"s,
+                    "Malformed term data: record 1: no '.' closes the record section"},
+        RefusedCase{"TextEndsInsideARecord", "a\0.0 "s,
+                    "Malformed term data: record 0: a record not ended by \"-1\" and a separator"},
+        RefusedCase{"SeparatorMissing", "a\0.0 -1"s,
+                    "Malformed term data: record 0: a record not ended by \"-1\" and a separator"},
+        RefusedCase{"DashWithoutOne", "a\0.0 -2\n."s,
+                    "Malformed term data: record 0: a record not ended by \"-1\" and a separator"},
+        RefusedCase{"RootNumberOutOfRange", "a\0b\0.2 -1\n."s,
+                    "Malformed term data: record 0: term number out of range"},
+        RefusedCase{"SynonymNumberOutOfRange", "a\0.0 -1\n0 1 -1\n."s,
+                    "Malformed term data: record 1: term number out of range"},
+        RefusedCase{"NumberTooLargeForAnInteger", "a\0.99999999999999999999 -1\n."s,
+                    "Malformed term data: record 0: term number out of range"},
+        RefusedCase{"RecordsWithoutAnyTerm", ".0 -1\n."s,
+                    "Malformed term data: record 0: term number out of range"},
+        RefusedCase{"LetterInARecord", "a\0.0 x -1\n."s,
+                    "Malformed term data: record 0: a byte other than a digit or blank"},
+        RefusedCase{"NegativeRoot", "a\0.-0 -1\n."s,
+                    "Malformed term data: record 0: a record without a root"},
+        RefusedCase{"TwoBlanksInARow", "a\0.0  -1\n."s,
+                    "Malformed term data: record 0: a blank without a number before it"},
+        RefusedCase{"RecordStartingWithABlank", "a\0. 0 -1\n."s,
+                    "Malformed term data: record 0: a blank without a number before it"},
+        RefusedCase{"NumberWithoutItsBlank", "a\0.0-1\n."s,
+                    "Malformed term data: record 0: a number without its blank"},
+        RefusedCase{"RecordWithoutARoot", "a\0.-1\n."s,
+                    "Malformed term data: record 0: a record without a root"},
+        RefusedCase{"MoreTermsThanTheTableHolds", std::string(MAX_TERMS + 1, '\0') + "..",
+                    "Malformed term data: more terms than the program can hold"},
+        RefusedCase{"MoreRecordsThanTheTableHolds", "a\0."s + repeat("0 -1\n", MAX_RECORDS) + ".",
+                    "Malformed term data: more records than the program can hold"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LoadFailureMessage, NamesTheReadersErrorAndTheFile) {
+    const test_support::ScratchDir dir;
+    const auto data = std::make_unique<termdb::TermData>();
+    const std::string missing = (dir.path() / "termData.lzma").string();
+    ASSERT_FALSE(termdb::loadTermDataFrom(*data, missing.c_str()));
+    char message[500];
+    termdb::formatLoadFailure(*data, "termData.lzma", message);
+    EXPECT_STREQ(message,
+                 "ERROR: 'Cannot open input file' (code = 1)\nwhile attempting to read\n"
+                 "'termData.lzma'.\nQuillarbor will close now.");
+}
+
+TEST(LoadFailureMessage, EmptyFileShowsCodeZeroAndEmptyQuotes) {
+    const test_support::ScratchDir dir;
+    const std::string path = test_support::writeTermFile(dir, "");
+    const auto data = std::make_unique<termdb::TermData>();
+    ASSERT_FALSE(termdb::loadTermDataFrom(*data, path.c_str()));
+    EXPECT_EQ(data->errorCode, 0);
+    char message[500];
+    termdb::formatLoadFailure(*data, "termData.lzma", message);
+    EXPECT_STREQ(message,
+                 "ERROR: '' (code = 0)\nwhile attempting to read\n'termData.lzma'.\n"
+                 "Quillarbor will close now.");
+}
+
+TEST(LoadTermDataDeathTest, MissingFileShowsTheMessageAndExitsWithOne) {
+    const test_support::ScratchDir dir;
+    EXPECT_EXIT(
+        {
+            if (chdir(dir.path().c_str()) != 0) {
+                std::exit(99);
+            }
+            static termdb::TermData data;
+            termdb::loadTermData(data);
+            std::exit(0);
+        },
+        testing::ExitedWithCode(1),
+        "Quillarbor: ERROR: 'Cannot open input file' \\(code = 1\\)\nwhile attempting to read\n"
+        "'termData.lzma'.\nQuillarbor will close now.");
+}
+
+TEST(LoadTermData, LoadsFromTheWorkingDirectory) {
+    const test_support::ScratchDir dir;
+    test_support::writeTermFile(dir, "big\0large\0.0 1 -1\n1 0 -1\n."s);
+    char previous[4096];
+    ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
+    ASSERT_EQ(chdir(dir.path().c_str()), 0);
+    const auto data = std::make_unique<termdb::TermData>();
+    termdb::loadTermData(*data);
+    ASSERT_EQ(chdir(previous), 0);
+    EXPECT_EQ(rootsOf(*data), (std::vector<std::string>{"big", "large"}));
+    termdb::releaseTermData(*data);
+    EXPECT_EQ(data->text, nullptr);
+}
+
+}  // namespace

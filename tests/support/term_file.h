@@ -2,11 +2,13 @@
 #pragma once
 
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "scratch_dir.h"
+#include "term_data.h"
 
 namespace test_support {
 
@@ -17,5 +19,15 @@ std::string termText(const std::vector<std::vector<std::string>>& records);
 // Compresses text into a .lzma file named name in dir and returns its path.
 std::string writeTermFile(const ScratchDir& dir, std::string_view text,
                           std::string_view name = "termData.lzma");
+
+// Frees the text and then the TermData itself.
+struct TermDataDeleter {
+    void operator()(termdb::TermData* data) const;
+};
+using TermDataPtr = std::unique_ptr<termdb::TermData, TermDataDeleter>;
+
+// Writes text as a term data file and loads it with loadTermDataFrom. Returns the loaded
+// data, or null when the load failed (then *failure, if given, receives the error text).
+TermDataPtr loadText(std::string_view text, std::string* failure = nullptr);
 
 }  // namespace test_support
