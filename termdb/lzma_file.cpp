@@ -1,1 +1,199 @@
-// Placeholder: filled in by its own change.
+#include "lzma_file.h"
+
+#include <lzma.h>
+
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <memory>
+
+namespace termdb {
+namespace {
+
+constexpr const char* TEXT_CANNOT_OPEN = "Cannot open input file";
+constexpr const char* TEXT_CANNOT_READ = "Cannot read input file";
+constexpr const char* TEXT_EOS_MARKER = "Stream with EOS marker is not supported";
+constexpr const char* TEXT_BAD_PROPS = "Incorrect stream properties";
+constexpr const char* TEXT_NO_MEMORY = "Cannot allocate memory";
+
+// Properties byte, dictionary size, then the announced size in 8 bytes.
+constexpr long HEADER_SIZE = 13;
+constexpr int PROPS_AND_DICT_SIZE = 5;
+constexpr int PROPS_LIMIT = 9 * 5 * 5;  // lc < 9, lp < 5, pb < 5
+// The range decoder starts from 5 bytes; a shorter payload cannot even begin.
+constexpr std::size_t RANGE_DECODER_INIT_BYTES = 5;
+// The one failure number that every decoding failure is reported with.
+constexpr int DECODING_FAILURE = 1;
+
+// Holds the formatted decoding-failure text; errorText may point here after a call.
+char decodingErrorText[100];
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+struct MallocFree {
+    void operator()(void* block) const { std::free(block); }
+};
+using MallocBuffer = std::unique_ptr<std::uint8_t, MallocFree>;
+
+// The decoder's state, which holds its probability counters and its window.
+class Decoder {
+  public:
+    Decoder() = default;
+    ~Decoder() { lzma_end(&stream_); }
+    Decoder(const Decoder&) = delete;
+    Decoder& operator=(const Decoder&) = delete;
+
+    // Returns false when liblzma cannot set the decoder up (only for want of memory: the
+    // properties are checked before).
+    bool init(std::uint32_t lc, std::uint32_t lp, std::uint32_t pb, std::uint64_t outputSize) {
+        lzma_options_lzma options{};
+        options.lc = lc;
+        options.lp = lp;
+        options.pb = pb;
+        // Matches never reach further back than the whole output, so the output size is
+        // always a large enough window; liblzma wants at least its minimum.
+        options.dict_size = outputSize < LZMA_DICT_SIZE_MIN
+                                ? LZMA_DICT_SIZE_MIN
+                                : static_cast<std::uint32_t>(outputSize);
+        const lzma_filter filters[] = {{LZMA_FILTER_LZMA1, &options}, {LZMA_VLI_UNKNOWN, nullptr}};
+        return lzma_raw_decoder(&stream_, filters) == LZMA_OK;
+    }
+
+    // Decodes the whole payload into output in one call. Returns 0 on success with the count
+    // of bytes produced in produced, otherwise the failure number.
+    int decode(const std::uint8_t* payload, std::size_t payloadLength, std::uint8_t* output,
+               std::size_t outputSize, std::size_t& produced) {
+        produced = 0;
+        // liblzma does not ask for the range decoder's starting bytes when there is no room
+        // for output, so the short payload is refused here for every size.
+        if (payloadLength < RANGE_DECODER_INIT_BYTES) {
+            return DECODING_FAILURE;
+        }
+        if (outputSize == 0) {
+            return 0;
+        }
+        stream_.next_in = payload;
+        stream_.avail_in = payloadLength;
+        stream_.next_out = output;
+        stream_.avail_out = outputSize;
+        const lzma_ret ret = lzma_code(&stream_, LZMA_FINISH);
+        produced = outputSize - stream_.avail_out;
+        return succeeded(ret, stream_.avail_out == 0) ? 0 : DECODING_FAILURE;
+    }
+
+  private:
+    // liblzma's results mapped to ours. The end marker stops the stream early, which is
+    // fine. With no size in its options the raw decoder never stops on its own at the
+    // announced size: a full output is success, whatever follows in the payload, and room
+    // left over means the payload ran out. Everything else is a failure.
+    static bool succeeded(lzma_ret ret, bool outputFull) {
+        switch (ret) {
+            case LZMA_STREAM_END:
+                return true;
+            case LZMA_OK:
+            case LZMA_BUF_ERROR:
+                return outputFull;
+            default:
+                return false;
+        }
+    }
+
+    lzma_stream stream_ = LZMA_STREAM_INIT;
+};
+
+}  // namespace
+
+char* readLzmaFile(const char* fileName, std::int32_t& decodedLength, std::int32_t& errorCode,
+                   const char*& errorText) {
+    errorCode = LZMA_FILE_OK;
+    errorText = "";
+    const auto fail = [&](LzmaFileError code, const char* text) -> char* {
+        errorCode = code;
+        errorText = text;
+        return nullptr;
+    };
+
+    const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(fileName, "rb"));
+    if (!file) {
+        return fail(LZMA_FILE_CANNOT_OPEN, TEXT_CANNOT_OPEN);
+    }
+
+    // The file size is a 32-bit count. A file that it cannot hold (2 GiB or more), or one
+    // that cannot be sized at all, is refused here rather than read with a wrapped count.
+    std::fseek(file.get(), 0, SEEK_END);
+    const long fileSize = std::ftell(file.get());
+    std::fseek(file.get(), 0, SEEK_SET);
+    if (fileSize < 0 || fileSize > std::numeric_limits<std::int32_t>::max()) {
+        return fail(LZMA_FILE_CANNOT_READ, TEXT_CANNOT_READ);
+    }
+
+    std::uint8_t propsAndDict[PROPS_AND_DICT_SIZE];
+    if (std::fread(propsAndDict, 1, PROPS_AND_DICT_SIZE, file.get()) != PROPS_AND_DICT_SIZE) {
+        return fail(LZMA_FILE_CANNOT_READ, TEXT_CANNOT_READ);
+    }
+    // The dictionary size (bytes 1 to 4) is never used: the output size serves instead.
+
+    std::uint32_t halves[2] = {0, 0};
+    bool allOnes = true;
+    for (int i = 0; i < 8; ++i) {
+        const int byte = std::fgetc(file.get());
+        if (byte == EOF) {
+            return fail(LZMA_FILE_CANNOT_READ, TEXT_CANNOT_READ);
+        }
+        halves[i / 4] |= static_cast<std::uint32_t>(byte) << (8 * (i % 4));
+        allOnes = allOnes && byte == 0xFF;
+    }
+    if (allOnes) {
+        return fail(LZMA_FILE_EOS_MARKER, TEXT_EOS_MARKER);
+    }
+    const std::uint64_t announcedSize = (std::uint64_t{halves[1]} << 32) | halves[0];
+
+    const int props = propsAndDict[0];
+    if (props >= PROPS_LIMIT) {
+        return fail(LZMA_FILE_BAD_PROPS_OR_MEM, TEXT_BAD_PROPS);
+    }
+    const std::uint32_t lc = props % 9;
+    const std::uint32_t lp = (props % 45) / 9;
+    const std::uint32_t pb = props / 45;
+    // liblzma's LZMA1 decoder takes lc + lp up to 4 only (pb < 5 holds already).
+    if (lc + lp > LZMA_LCLP_MAX) {
+        return fail(LZMA_FILE_BAD_PROPS_OR_MEM, TEXT_BAD_PROPS);
+    }
+
+    // All three are asked for before any is checked. An announced size that decodedLength
+    // cannot report counts as an output buffer that cannot be had.
+    // (The header was read whole, so only a file that grew since its sizing is shorter.)
+    const std::size_t payloadLength =
+        fileSize > HEADER_SIZE ? static_cast<std::size_t>(fileSize - HEADER_SIZE) : 0;
+    const bool sizeFits = announcedSize <= std::numeric_limits<std::int32_t>::max();
+    Decoder decoder;
+    const bool haveWorkArea = sizeFits && decoder.init(lc, lp, pb, announcedSize);
+    MallocBuffer output(sizeFits && announcedSize != 0
+                            ? static_cast<std::uint8_t*>(std::malloc(announcedSize))
+                            : nullptr);
+    MallocBuffer input(payloadLength != 0 ? static_cast<std::uint8_t*>(std::malloc(payloadLength))
+                                          : nullptr);
+    if (!haveWorkArea || (announcedSize != 0 && !output) || (payloadLength != 0 && !input)) {
+        return fail(LZMA_FILE_BAD_PROPS_OR_MEM, TEXT_NO_MEMORY);
+    }
+
+    if (payloadLength != 0 &&
+        std::fread(input.get(), 1, payloadLength, file.get()) != payloadLength) {
+        return fail(LZMA_FILE_CANNOT_READ, TEXT_CANNOT_READ);
+    }
+
+    std::size_t produced = 0;
+    const int result =
+        decoder.decode(input.get(), payloadLength, output.get(), announcedSize, produced);
+    if (result != 0) {
+        std::snprintf(decodingErrorText, sizeof decodingErrorText, "\nDecoding error = %d", result);
+        return fail(LZMA_FILE_DECODING, decodingErrorText);
+    }
+
+    decodedLength = static_cast<std::int32_t>(produced);
+    return reinterpret_cast<char*>(output.release());
+}
+
+}  // namespace termdb
