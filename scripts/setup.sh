@@ -15,6 +15,7 @@ packages=(
   clang-14 libclang-rt-14-dev
   qt6-base-dev libgl-dev
   xvfb xauth xdotool xclip x11-utils time
+  desktop-file-utils appstream imagemagick
 )
 command -v npm >/dev/null || packages+=(npm)
 
