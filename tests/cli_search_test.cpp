@@ -1,1 +1,94 @@
-// Placeholder: filled in by its own change.
+// quillarbor-cli's searches, run as the real program on a small thesaurus.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "run_program.h"
+#include "scratch_dir.h"
+#include "term_file.h"
+
+namespace {
+
+using test_support::runProgram;
+
+struct SearchCase {
+    const char* name;
+    std::vector<std::string> args;  // after --data FILE
+    int status;
+    std::string out;
+    std::string err;
+};
+
+class CliSearch : public testing::TestWithParam<SearchCase> {
+protected:
+    static void SetUpTestSuite() {
+        dir = new test_support::ScratchDir;
+        // Terms are Windows-1252: "caf\xe9" is café.
+        file = new std::string(test_support::writeTermFile(
+            *dir, test_support::termText({
+                      {"caf\xe9", "coffee", "brew"},
+                      {"big", "large", "huge"},
+                      {"Big", "important", "large"},
+                      {"Big Top", "circus tent"},
+                      {"happy", "glad", "caf\xe9 society"},
+                  })));
+    }
+    static void TearDownTestSuite() {
+        delete file;
+        delete dir;
+    }
+    static test_support::ScratchDir* dir;
+    static std::string* file;
+};
+
+test_support::ScratchDir* CliSearch::dir = nullptr;
+std::string* CliSearch::file = nullptr;
+
+TEST_P(CliSearch, PrintsTermsAndStatus) {
+    const SearchCase& c = GetParam();
+    std::vector<std::string> args = {"--data", *file};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const auto result = runProgram(QUILLARBOR_CLI, args);
+    EXPECT_EQ(result.status, c.status) << result.err;
+    EXPECT_EQ(result.out, c.out);
+    if (c.err == "usage") {
+        EXPECT_NE(result.err.find("cannot hold"), std::string::npos) << result.err;
+    } else {
+        EXPECT_EQ(result.err, c.err);
+    }
+}
+
+const std::string tooManyStars = "quillarbor-cli: Too many * (8 max).\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, CliSearch,
+    testing::Values(
+        SearchCase{"RootsPrefixInListOrder", {"roots", "big*"}, 0, "big\nBig\nBig Top\n", ""},
+        SearchCase{"RootsPrintUtf8", {"roots", "caf?"}, 0, "caf\xc3\xa9\n", ""},
+        SearchCase{"RootsArgumentIsUtf8", {"roots", "caf\xc3\xa9"}, 0, "caf\xc3\xa9\n", ""},
+        SearchCase{"AccentedCapitalDoesNotFold", {"roots", "CAF\xc3\x89"}, 1, "", ""},
+        SearchCase{"RootsNothingFound", {"roots", "zzz"}, 1, "", ""},
+        SearchCase{"RootsTooManyStarsWarnOnce", {"roots", "*********"}, 1, "", tooManyStars},
+        SearchCase{"CharacterOutsideWindows1252IsAUsageError", {"roots", "caf\xc4\x81"}, 2, "",
+                   "usage"},
+        SearchCase{"ReverseFindsRootAndSynonyms", {"reverse", "large"}, 0, "big\nBig\n", ""},
+        SearchCase{"ReverseMatchesInsideSynonyms", {"reverse", "caf*"}, 0,
+                   "caf\xc3\xa9\nhappy\n", ""},
+        SearchCase{"ReverseNothingFound", {"reverse", "zzz"}, 1, "", ""},
+        SearchCase{"ReverseTooManyStarsWarnOnce", {"reverse", "*********"}, 1, "", tooManyStars},
+        SearchCase{"SynonymsRootFirst", {"synonyms", "big"}, 0, "big\nlarge\nhuge\n", ""},
+        SearchCase{"SynonymsPreferTheExactRoot", {"synonyms", "Big"}, 0,
+                   "Big\nimportant\nlarge\n", ""},
+        SearchCase{"SynonymsFallBackToCaseBlind", {"synonyms", "BIG"}, 0, "big\nlarge\nhuge\n",
+                   ""},
+        SearchCase{"SynonymsOfAnUnknownRoot", {"synonyms", "nosuch"}, 1, "", ""},
+        SearchCase{"SynonymsMarkMatches", {"synonyms", "--mark", "L*", "big"}, 0,
+                   "big\n-> large\nhuge\n", ""},
+        SearchCase{"SynonymsMarkStopsAtTooManyStars", {"synonyms", "--mark", "l*********", "big"},
+                   0, "big\n", tooManyStars},
+        SearchCase{"SynonymsRootOutsideWindows1252", {"synonyms", "\xe2\x86\x92"}, 2, "",
+                   "usage"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -7,7 +7,8 @@
 
 namespace test_support {
 
-std::string termText(const std::vector<std::vector<std::string>>& records) {
+std::string termText(const std::vector<std::vector<std::string>>& records,
+                     const std::vector<std::string>& extraTerms) {
     std::map<std::string, int> numbers;
     std::string termSection;
     std::string recordSection;
@@ -21,6 +22,10 @@ std::string termText(const std::vector<std::vector<std::string>>& records) {
             recordSection += std::to_string(it->second) + ' ';
         }
         recordSection += "-1\n";
+    }
+    for (const auto& term : extraTerms) {
+        termSection += term;
+        termSection += '\0';
     }
     return termSection + '.' + recordSection + '.';
 }

@@ -13,8 +13,10 @@
 namespace test_support {
 
 // The decompressed text for records given as lists of terms, root first. Terms are
-// numbered in order of first appearance; each record's separator is '\n'.
-std::string termText(const std::vector<std::vector<std::string>>& records);
+// numbered in order of first appearance, then extraTerms, which no record uses; each
+// record's separator is '\n'.
+std::string termText(const std::vector<std::vector<std::string>>& records,
+                     const std::vector<std::string>& extraTerms = {});
 
 // Compresses text into a .lzma file named name in dir and returns its path.
 std::string writeTermFile(const ScratchDir& dir, std::string_view text,
