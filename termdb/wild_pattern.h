@@ -10,7 +10,7 @@
 namespace termdb {
 
 class WildPattern {
-public:
+  public:
     // Keeps a pointer to pattern, which must outlive this object.
     explicit WildPattern(const char* pattern);
 
@@ -20,7 +20,7 @@ public:
     enum class Shape { Exact, Prefix, Suffix, General };
     Shape shape() const { return shape_; }
 
-private:
+  private:
     const char* pattern_;
     const char* literal_;  // the literal part of an Exact, Prefix or Suffix pattern
     std::size_t literalLength_;
