@@ -3,18 +3,19 @@
 # default thesaurus text, and the build itself. Safe to run again: it installs only what is
 # missing and rebuilds only what changed.
 #
-#   scripts/setup.sh [BUILD_DIR]     (default: build)
+#   scripts/setup.sh [BUILD_DIR [CMAKE_ARGS...]]     (default: build)
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build_dir=${1:-$root/build}
+shift $(($# > 0 ? 1 : 0))
 
 packages=(
   build-essential cmake pkg-config liblzma-dev xz-utils
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev
   qt6-base-dev libgl-dev
-  xvfb xauth xdotool xclip x11-utils time
+  xvfb xauth xdotool xclip x11-utils time python3 fonts-dejavu-core
   desktop-file-utils appstream imagemagick
 )
 command -v npm >/dev/null || packages+=(npm)
@@ -33,5 +34,5 @@ fi
 
 thesaurus=$("$root/scripts/fetch_thesaurus.sh")
 
-cmake -S "$root" -B "$build_dir" -DQUILLARBOR_THESAURUS_SOURCE="$thesaurus" >/dev/null
+cmake -S "$root" -B "$build_dir" -DQUILLARBOR_THESAURUS_SOURCE="$thesaurus" "$@" >/dev/null
 cmake --build "$build_dir" --parallel "$(nproc)"

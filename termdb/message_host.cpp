@@ -6,7 +6,7 @@ namespace termdb {
 namespace {
 
 class StderrHost final : public MessageHost {
-public:
+  public:
     void show(const Message& message) override {
         std::fprintf(stderr, "%s: %s\n", message.title, message.text);
     }
@@ -17,8 +17,12 @@ MessageHost* currentHost = &stderrHost;
 
 }  // namespace
 
-void setMessageHost(MessageHost* host) { currentHost = host != nullptr ? host : &stderrHost; }
+void setMessageHost(MessageHost* host) {
+    currentHost = host != nullptr ? host : &stderrHost;
+}
 
-void showMessage(const Message& message) { currentHost->show(message); }
+void showMessage(const Message& message) {
+    currentHost->show(message);
+}
 
 }  // namespace termdb

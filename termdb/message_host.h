@@ -19,7 +19,7 @@ struct Message {
 };
 
 class MessageHost {
-public:
+  public:
     virtual ~MessageHost() = default;
     // Shows the message and returns once the person has acknowledged it.
     virtual void show(const Message& message) = 0;

@@ -8,8 +8,9 @@ namespace termdb {
 void SynonymList::addSynonyms(const TermData& data, std::int32_t record) {
     synonymCount = 0;
     if (record < 0 || record >= data.recordCount) {
-        showMessage({"Internal error in addSynonyms: invalid argument.\nYou did not cause this error.",
-                     "Quillarbor Error", MessageIcon::Error, false});
+        showMessage(
+            {"Internal error in addSynonyms: invalid argument.\nYou did not cause this error.",
+             "Quillarbor Error", MessageIcon::Error, false});
     } else {
         // Numbers past the last slot are read but dropped.
         readNumberList(data.records[record], [&](std::int32_t n) {

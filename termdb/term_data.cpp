@@ -25,7 +25,9 @@ bool formatFailure(TermData& data, const char* what, std::int32_t record) {
     return false;
 }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // Records one record start: the table entry, the identity listing, and the count.
 void noteRecordStart(TermData& data, const char* position) {

@@ -38,8 +38,9 @@ TEST(CliInfo, LoadFailureGivesTheMessageWithTheFileAndStatusTwo) {
     const auto result = runProgram(QUILLARBOR_CLI, {"--data", missing, "info"});
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, "ERROR: 'Cannot open input file' (code = 1)\nwhile attempting to read\n'" +
-                              missing + "'.\nQuillarbor will close now.\n");
+    EXPECT_EQ(result.err,
+              "ERROR: 'Cannot open input file' (code = 1)\nwhile attempting to read\n'" + missing +
+                  "'.\nQuillarbor will close now.\n");
 }
 
 TEST(CliInfo, MalformedDataIsALoadFailure) {
@@ -56,8 +57,8 @@ TEST(CliInfo, MalformedDataIsALoadFailure) {
 TEST(CliHelp, DescribesEveryCommand) {
     const auto result = runProgram(QUILLARBOR_CLI, {"--help"});
     EXPECT_EQ(result.status, 0);
-    for (const char* command : {"info", "roots", "reverse", "synonyms", "--mark", "build", "--utf8",
-                                "--data"}) {
+    for (const char* command :
+         {"info", "roots", "reverse", "synonyms", "--mark", "build", "--utf8", "--data"}) {
         EXPECT_NE(result.out.find(command), std::string::npos) << command;
     }
 }
@@ -77,16 +78,16 @@ TEST_P(CliUsage, GivesOneUsageMessageAndStatusTwo) {
     EXPECT_NE(result.err.find("usage: quillarbor-cli"), std::string::npos) << result.err;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cli, CliUsage,
-    testing::Values(UsageCase{"NoCommand", {}}, UsageCase{"UnknownCommand", {"lookup", "x"}},
-                    UsageCase{"InfoWithAnArgument", {"info", "extra"}},
-                    UsageCase{"DataWithoutFile", {"--data"}},
-                    UsageCase{"RootsWithoutPattern", {"roots"}},
-                    UsageCase{"ReverseWithTwoPatterns", {"reverse", "a", "b"}},
-                    UsageCase{"SynonymsWithoutRoot", {"synonyms"}},
-                    UsageCase{"MarkWithoutRoot", {"synonyms", "--mark", "x"}},
-                    UsageCase{"BuildWithOneFile", {"build", "source.txt"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cli, CliUsage,
+                         testing::Values(UsageCase{"NoCommand", {}},
+                                         UsageCase{"UnknownCommand", {"lookup", "x"}},
+                                         UsageCase{"InfoWithAnArgument", {"info", "extra"}},
+                                         UsageCase{"DataWithoutFile", {"--data"}},
+                                         UsageCase{"RootsWithoutPattern", {"roots"}},
+                                         UsageCase{"ReverseWithTwoPatterns", {"reverse", "a", "b"}},
+                                         UsageCase{"SynonymsWithoutRoot", {"synonyms"}},
+                                         UsageCase{"MarkWithoutRoot", {"synonyms", "--mark", "x"}},
+                                         UsageCase{"BuildWithOneFile", {"build", "source.txt"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -21,18 +21,18 @@ struct SearchCase {
 };
 
 class CliSearch : public testing::TestWithParam<SearchCase> {
-protected:
+  protected:
     static void SetUpTestSuite() {
         dir = new test_support::ScratchDir;
         // Terms are Windows-1252: "caf\xe9" is café.
-        file = new std::string(test_support::writeTermFile(
-            *dir, test_support::termText({
-                      {"caf\xe9", "coffee", "brew"},
-                      {"big", "large", "huge"},
-                      {"Big", "important", "large"},
-                      {"Big Top", "circus tent"},
-                      {"happy", "glad", "caf\xe9 society"},
-                  })));
+        file = new std::string(
+            test_support::writeTermFile(*dir, test_support::termText({
+                                                  {"caf\xe9", "coffee", "brew"},
+                                                  {"big", "large", "huge"},
+                                                  {"Big", "important", "large"},
+                                                  {"Big Top", "circus tent"},
+                                                  {"happy", "glad", "caf\xe9 society"},
+                                              })));
     }
     static void TearDownTestSuite() {
         delete file;
@@ -70,25 +70,29 @@ INSTANTIATE_TEST_SUITE_P(
         SearchCase{"AccentedCapitalDoesNotFold", {"roots", "CAF\xc3\x89"}, 1, "", ""},
         SearchCase{"RootsNothingFound", {"roots", "zzz"}, 1, "", ""},
         SearchCase{"RootsTooManyStarsWarnOnce", {"roots", "*********"}, 1, "", tooManyStars},
-        SearchCase{"CharacterOutsideWindows1252IsAUsageError", {"roots", "caf\xc4\x81"}, 2, "",
-                   "usage"},
+        SearchCase{
+            "CharacterOutsideWindows1252IsAUsageError", {"roots", "caf\xc4\x81"}, 2, "", "usage"},
         SearchCase{"ReverseFindsRootAndSynonyms", {"reverse", "large"}, 0, "big\nBig\n", ""},
-        SearchCase{"ReverseMatchesInsideSynonyms", {"reverse", "caf*"}, 0,
-                   "caf\xc3\xa9\nhappy\n", ""},
+        SearchCase{
+            "ReverseMatchesInsideSynonyms", {"reverse", "caf*"}, 0, "caf\xc3\xa9\nhappy\n", ""},
         SearchCase{"ReverseNothingFound", {"reverse", "zzz"}, 1, "", ""},
         SearchCase{"ReverseTooManyStarsWarnOnce", {"reverse", "*********"}, 1, "", tooManyStars},
         SearchCase{"SynonymsRootFirst", {"synonyms", "big"}, 0, "big\nlarge\nhuge\n", ""},
-        SearchCase{"SynonymsPreferTheExactRoot", {"synonyms", "Big"}, 0,
-                   "Big\nimportant\nlarge\n", ""},
-        SearchCase{"SynonymsFallBackToCaseBlind", {"synonyms", "BIG"}, 0, "big\nlarge\nhuge\n",
-                   ""},
+        SearchCase{
+            "SynonymsPreferTheExactRoot", {"synonyms", "Big"}, 0, "Big\nimportant\nlarge\n", ""},
+        SearchCase{"SynonymsFallBackToCaseBlind", {"synonyms", "BIG"}, 0, "big\nlarge\nhuge\n", ""},
         SearchCase{"SynonymsOfAnUnknownRoot", {"synonyms", "nosuch"}, 1, "", ""},
-        SearchCase{"SynonymsMarkMatches", {"synonyms", "--mark", "L*", "big"}, 0,
-                   "big\n-> large\nhuge\n", ""},
-        SearchCase{"SynonymsMarkStopsAtTooManyStars", {"synonyms", "--mark", "l*********", "big"},
-                   0, "big\n", tooManyStars},
-        SearchCase{"SynonymsRootOutsideWindows1252", {"synonyms", "\xe2\x86\x92"}, 2, "",
-                   "usage"}),
+        SearchCase{"SynonymsMarkMatches",
+                   {"synonyms", "--mark", "L*", "big"},
+                   0,
+                   "big\n-> large\nhuge\n",
+                   ""},
+        SearchCase{"SynonymsMarkStopsAtTooManyStars",
+                   {"synonyms", "--mark", "l*********", "big"},
+                   0,
+                   "big\n",
+                   tooManyStars},
+        SearchCase{"SynonymsRootOutsideWindows1252", {"synonyms", "\xe2\x86\x92"}, 2, "", "usage"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -56,7 +56,9 @@ struct SearchCase {
     std::vector<std::string> roots;
 };
 
-std::string caseName(const testing::TestParamInfo<SearchCase>& info) { return info.param.name; }
+std::string caseName(const testing::TestParamInfo<SearchCase>& info) {
+    return info.param.name;
+}
 
 class FindRoots : public testing::TestWithParam<SearchCase> {};
 
@@ -73,16 +75,16 @@ TEST_P(FindRoots, ListsMatchingRootsInDataOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Queries, FindRoots,
-    testing::Values(
-        SearchCase{"SingleStarListsEveryRecord", "*",
-                   {"big", "large", "Happy", "happiness", "hat", "sad"}},
-        SearchCase{"PrefixInDataOrder", "hap*", {"Happy", "happiness"}},
-        SearchCase{"CaseIsIgnored", "BIG", {"big"}},
-        SearchCase{"QuestionMarkTakesOneCharacter", "?at", {"hat"}},
-        SearchCase{"SuffixPattern", "*ness", {"happiness"}},
-        SearchCase{"SynonymsAreNotSearched", "glad", {}},
-        SearchCase{"NothingMatches", "zzz", {}},
-        SearchCase{"XThenNineStarsReachesNoStar", "x*********", {}}),
+    testing::Values(SearchCase{"SingleStarListsEveryRecord",
+                               "*",
+                               {"big", "large", "Happy", "happiness", "hat", "sad"}},
+                    SearchCase{"PrefixInDataOrder", "hap*", {"Happy", "happiness"}},
+                    SearchCase{"CaseIsIgnored", "BIG", {"big"}},
+                    SearchCase{"QuestionMarkTakesOneCharacter", "?at", {"hat"}},
+                    SearchCase{"SuffixPattern", "*ness", {"happiness"}},
+                    SearchCase{"SynonymsAreNotSearched", "glad", {}},
+                    SearchCase{"NothingMatches", "zzz", {}},
+                    SearchCase{"XThenNineStarsReachesNoStar", "x*********", {}}),
     caseName);
 
 TEST(FindRootsLimits, NoMatchKeepsTheEarlierEntries) {
@@ -122,13 +124,13 @@ TEST_P(ReverseSearch, ListsRecordsHoldingAMatchingTerm) {
 
 INSTANTIATE_TEST_SUITE_P(
     Queries, ReverseSearch,
-    testing::Values(
-        SearchCase{"RootAndSynonymBothCount", "big", {"big", "large"}},
-        SearchCase{"ARecordIsListedOnceForSeveralMarks", "glad*", {"Happy", "happiness"}},
-        SearchCase{"MarkedRootWithoutMarkedSynonym", "hat", {"hat"}},
-        SearchCase{"WildcardsOverEveryTerm", "*happ*", {"Happy", "happiness", "sad"}},
-        SearchCase{"TermThatNoRecordUses", "xylophone", {}},
-        SearchCase{"NothingMatches", "zzz", {}}),
+    testing::Values(SearchCase{"RootAndSynonymBothCount", "big", {"big", "large"}},
+                    SearchCase{
+                        "ARecordIsListedOnceForSeveralMarks", "glad*", {"Happy", "happiness"}},
+                    SearchCase{"MarkedRootWithoutMarkedSynonym", "hat", {"hat"}},
+                    SearchCase{"WildcardsOverEveryTerm", "*happ*", {"Happy", "happiness", "sad"}},
+                    SearchCase{"TermThatNoRecordUses", "xylophone", {}},
+                    SearchCase{"NothingMatches", "zzz", {}}),
     caseName);
 
 TEST(MarkMatchingTerms, MarksExactlyTheMatchingTerms) {

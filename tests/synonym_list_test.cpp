@@ -45,14 +45,18 @@ TEST_P(AddSynonyms, ListsTheRecordRootFirst) {
 
 INSTANTIATE_TEST_SUITE_P(
     SynonymList, AddSynonyms,
-    testing::Values(
-        ListCase{"FirstRecordOfTheExample", "big\0large\0huge\0.0 1 2 -1\n1 0 -1\n."s, 0,
-                 {"big", "large", "huge"}},
-        ListCase{"SecondRecordOfTheExample", "big\0large\0huge\0.0 1 2 -1\n1 0 -1\n."s, 1,
-                 {"large", "big"}},
-        ListCase{"RecordOfTheRootAlone", "a\0b\0.1 -1\n0 1 -1\n."s, 0, {"b"}},
-        ListCase{"ANumberTwiceGivesTheTermTwice", "a\0b\0.0 1 1 -1\n."s, 0, {"a", "b", "b"}},
-        ListCase{"EmptyTermIsAnEntry", "a\0\0.0 1 -1\n."s, 0, {"a", ""}}),
+    testing::Values(ListCase{"FirstRecordOfTheExample",
+                             "big\0large\0huge\0.0 1 2 -1\n1 0 -1\n."s,
+                             0,
+                             {"big", "large", "huge"}},
+                    ListCase{"SecondRecordOfTheExample",
+                             "big\0large\0huge\0.0 1 2 -1\n1 0 -1\n."s,
+                             1,
+                             {"large", "big"}},
+                    ListCase{"RecordOfTheRootAlone", "a\0b\0.1 -1\n0 1 -1\n."s, 0, {"b"}},
+                    ListCase{
+                        "ANumberTwiceGivesTheTermTwice", "a\0b\0.0 1 1 -1\n."s, 0, {"a", "b", "b"}},
+                    ListCase{"EmptyTermIsAnEntry", "a\0\0.0 1 -1\n."s, 0, {"a", ""}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AddSynonymsLimits, KeepsTheFirst1499Entries) {

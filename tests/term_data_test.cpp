@@ -70,19 +70,22 @@ TEST_P(LoadsTables, YieldsTermsAndRoots) {
 INSTANTIATE_TEST_SUITE_P(
     TermData, LoadsTables,
     testing::Values(
-        LoadCase{"ExampleThesaurus", "big\0large\0huge\0.0 1 2 -1\n1 0 -1\n."s,
-                 {"big", "large", "huge"}, {"big", "large"}},
+        LoadCase{"ExampleThesaurus",
+                 "big\0large\0huge\0.0 1 2 -1\n1 0 -1\n."s,
+                 {"big", "large", "huge"},
+                 {"big", "large"}},
         LoadCase{"TextBeginningWithDotHasNoTerms", ".."s, {}, {}},
         LoadCase{"DotAfterTermSectionGivesNoRecords", "a\0b\0.."s, {"a", "b"}, {}},
         LoadCase{"TwoNulsInARowMakeAnEmptyTerm", "a\0\0b\0.2 1 0 -1\n."s, {"a", "", "b"}, {"b"}},
         LoadCase{"BytesAfterTheLastNulAreNoTerm", "a\0xyz.0 -1\n."s, {"a"}, {"a"}},
-        LoadCase{"SeparatorIsPassedOverEvenWhenItIsADot", "a\0b\0.1 -1.0 1 -1.."s, {"a", "b"},
+        LoadCase{"SeparatorIsPassedOverEvenWhenItIsADot",
+                 "a\0b\0.1 -1.0 1 -1.."s,
+                 {"a", "b"},
                  {"b", "a"}},
         LoadCase{"RecordHoldingOnlyItsRoot", "a\0b\0.1 -1\n."s, {"a", "b"}, {"b"}},
         LoadCase{"LeadingZerosNameTheSameTerm", "a\0b\0.001 -1\n."s, {"a", "b"}, {"b"}},
         LoadCase{"BytesAfterTheClosingDotAreNotRead", "a\0.0 -1\n.garbage \xff"s, {"a"}, {"a"}},
-        LoadCase{"HighBytesAreOrdinaryTermBytes", "caf\xe9\0.0 -1\n."s, {"caf\xe9"},
-                 {"caf\xe9"}}),
+        LoadCase{"HighBytesAreOrdinaryTermBytes", "caf\xe9\0.0 -1\n."s, {"caf\xe9"}, {"caf\xe9"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TermDataCapacity, HoldsExactlyTheLargestTables) {

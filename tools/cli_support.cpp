@@ -6,9 +6,13 @@
 
 namespace quillarbor_cli {
 
-CliMessageHost::CliMessageHost() { termdb::setMessageHost(this); }
+CliMessageHost::CliMessageHost() {
+    termdb::setMessageHost(this);
+}
 
-CliMessageHost::~CliMessageHost() { termdb::setMessageHost(nullptr); }
+CliMessageHost::~CliMessageHost() {
+    termdb::setMessageHost(nullptr);
+}
 
 void CliMessageHost::show(const termdb::Message& message) {
     std::fprintf(stderr, "quillarbor-cli: %s\n", termdb::cp1252ToUtf8(message.text).c_str());

@@ -13,7 +13,7 @@ namespace quillarbor_cli {
 // Writes termdb's messages to standard error as "quillarbor-cli: TEXT"; installed for the
 // lifetime of the object.
 class CliMessageHost final : public termdb::MessageHost {
-public:
+  public:
     CliMessageHost();
     ~CliMessageHost() override;
     CliMessageHost(const CliMessageHost&) = delete;

@@ -17,7 +17,7 @@ struct RecordedMessage {
 
 // Installs itself on construction and restores the default host on destruction.
 class RecordingHost final : public termdb::MessageHost {
-public:
+  public:
     RecordingHost();
     ~RecordingHost() override;
     RecordingHost(const RecordingHost&) = delete;

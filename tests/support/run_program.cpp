@@ -41,7 +41,8 @@ ProgramResult runProgram(const std::string& program, const std::vector<std::stri
         posix_spawn_file_actions_addchdir_np(&actions, workingDir.c_str());
     }
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, absolute.c_str(), &actions, nullptr, argv.data(), environ);
+    const int spawned =
+        posix_spawn(&pid, absolute.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) {
         return {-1, "", "spawn failed"};
