@@ -1,1 +1,268 @@
-// Placeholder: filled in by its own change.
+#include "term_source.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <limits>
+#include <numeric>
+#include <unordered_map>
+
+#include "cp1252.h"
+#include "synonym_list.h"
+#include "term_data.h"
+
+namespace quillarbor_cli {
+
+namespace {
+
+constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
+constexpr int MAX_LISTED_ENTRIES = termdb::SYNONYM_SLOTS - 1;
+
+struct Failure {
+    std::size_t line;
+    std::string reason;
+};
+
+std::string located(std::string_view sourceName, std::size_t line, std::string_view what) {
+    std::string out(sourceName);
+    out += ':';
+    out += std::to_string(line);
+    out += ": ";
+    out += what;
+    return out;
+}
+
+// Line number (from 1) and column (byte from 1) of offset in text.
+std::pair<std::size_t, std::size_t> lineAndColumn(std::string_view text, std::size_t offset) {
+    const std::string_view before = text.substr(0, offset);
+    const std::size_t lastBreak = before.rfind('\n');
+    const std::size_t lineStart = lastBreak == std::string_view::npos ? 0 : lastBreak + 1;
+    return {static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n')) + 1,
+            offset - lineStart + 1};
+}
+
+Failure describeUtf8Failure(std::string_view source, std::size_t offset) {
+    const auto [line, column] = lineAndColumn(source, offset);
+    char32_t codePoint;
+    if (termdb::decodeUtf8(source.substr(offset), &codePoint) == 0) {
+        return {line, "invalid UTF-8 at byte " + std::to_string(column) + " of the line"};
+    }
+    char name[16];
+    std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(codePoint));
+    return {line, std::string(name) + " cannot be written in Windows-1252 (byte " +
+                      std::to_string(column) + " of the line)"};
+}
+
+// The parsed source: terms in order of first appearance, records as runs of their indices.
+struct Parsed {
+    std::vector<std::string_view> terms;
+    std::vector<std::uint32_t> uses;
+    std::vector<std::int32_t> entries;
+    std::vector<std::size_t> recordEnds;  // one past each record's last entry in entries
+    std::vector<std::string> warnings;
+    std::size_t repeatsDropped = 0;
+};
+
+bool parseLines(std::string_view text, std::string_view sourceName, Parsed& parsed,
+                Failure& failure) {
+    std::unordered_map<std::string_view, std::int32_t> numbers;
+    numbers.reserve(1 << 17);
+    std::vector<std::int32_t> lastRecord;  // per term: the last record that holds it
+
+    std::size_t lineNumber = 0;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        ++lineNumber;
+        std::size_t end = text.find('\n', at);
+        if (end == std::string_view::npos) {
+            end = text.size();
+        }
+        std::string_view line = text.substr(at, end - at);
+        at = end + 1;
+        if (!line.empty() && line.back() == '\r') {
+            line.remove_suffix(1);
+        }
+
+        const auto record = static_cast<std::int32_t>(parsed.recordEnds.size());
+        const std::size_t recordStart = parsed.entries.size();
+        std::size_t fieldNumber = 0;
+        std::size_t fieldStart = 0;
+        while (fieldStart <= line.size()) {
+            ++fieldNumber;
+            std::size_t fieldEnd = line.find(',', fieldStart);
+            if (fieldEnd == std::string_view::npos) {
+                fieldEnd = line.size();
+            }
+            const std::string_view term = line.substr(fieldStart, fieldEnd - fieldStart);
+            fieldStart = fieldEnd + 1;
+            if (term.empty()) {
+                continue;
+            }
+            // '.' would end the term section early and NUL would split the term in two.
+            if (term.find('\0') != std::string_view::npos) {
+                failure = {lineNumber, "a term contains a NUL byte (field " +
+                                           std::to_string(fieldNumber) + ")"};
+                return false;
+            }
+            if (term.find('.') != std::string_view::npos) {
+                failure = {lineNumber, "term \"" + termdb::cp1252ToUtf8(term) +
+                                           "\" contains '.' (field " + std::to_string(fieldNumber) +
+                                           ")"};
+                return false;
+            }
+            auto [it, inserted] =
+                numbers.try_emplace(term, static_cast<std::int32_t>(parsed.terms.size()));
+            if (inserted) {
+                if (parsed.terms.size() == termdb::MAX_TERMS) {
+                    failure = {lineNumber, "more than " + std::to_string(termdb::MAX_TERMS) +
+                                               " distinct terms"};
+                    return false;
+                }
+                parsed.terms.push_back(term);
+                parsed.uses.push_back(0);
+                lastRecord.push_back(-1);
+            }
+            const std::int32_t number = it->second;
+            if (lastRecord[number] == record) {
+                ++parsed.repeatsDropped;
+                continue;
+            }
+            lastRecord[number] = record;
+            ++parsed.uses[number];
+            parsed.entries.push_back(number);
+        }
+
+        const std::size_t length = parsed.entries.size() - recordStart;
+        if (length == 0) {
+            continue;
+        }
+        if (parsed.recordEnds.size() == termdb::MAX_RECORDS - 1) {
+            failure = {lineNumber,
+                       "more than " + std::to_string(termdb::MAX_RECORDS - 1) + " records"};
+            return false;
+        }
+        parsed.recordEnds.push_back(parsed.entries.size());
+        if (length > MAX_LISTED_ENTRIES) {
+            parsed.warnings.push_back(located(
+                sourceName, lineNumber,
+                "warning: record of " + std::to_string(length) + " entries; only the first " +
+                    std::to_string(MAX_LISTED_ENTRIES) + " can be listed"));
+        }
+    }
+    return true;
+}
+
+// The number each term gets in the text, indexed by order of first appearance.
+std::vector<std::int32_t> numberTerms(const Parsed& parsed, TermNumbering numbering) {
+    std::vector<std::int32_t> order(parsed.terms.size());
+    std::iota(order.begin(), order.end(), 0);
+    if (numbering == TermNumbering::ByUse) {
+        // Every occurrence of a number costs its digits, so the most-used terms take the
+        // numbers of fewest digits (ties in order of first appearance). Within one length the
+        // order does not change the size; byte order there keeps the numbers of a record whose
+        // entries are sorted rising, which compresses smaller and decodes faster.
+        std::stable_sort(order.begin(), order.end(), [&](std::int32_t a, std::int32_t b) {
+            return parsed.uses[a] > parsed.uses[b];
+        });
+        auto byBytes = [&](std::int32_t a, std::int32_t b) {
+            return parsed.terms[a] < parsed.terms[b];
+        };
+        for (std::size_t begin = 0, end = 10; begin < order.size(); begin = end, end *= 10) {
+            std::sort(order.begin() + static_cast<std::ptrdiff_t>(begin),
+                      order.begin() + static_cast<std::ptrdiff_t>(std::min(end, order.size())),
+                      byBytes);
+        }
+    }
+    std::vector<std::int32_t> numberOf(order.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        numberOf[order[i]] = static_cast<std::int32_t>(i);
+    }
+    return numberOf;
+}
+
+std::size_t decimalLength(std::int32_t value) {
+    std::size_t length = 1;
+    while (value >= 10) {
+        value /= 10;
+        ++length;
+    }
+    return length;
+}
+
+}  // namespace
+
+TermSource convertTermSource(std::string_view source, std::string_view sourceName,
+                             const TermSourceOptions& options) {
+    TermSource result;
+    auto fail = [&](std::size_t line, std::string_view reason) {
+        result.error = located(sourceName, line, reason);
+        return result;
+    };
+
+    std::string converted;
+    std::string_view text = source;
+    if (options.encoding == SourceEncoding::Utf8) {
+        if (text.starts_with(BYTE_ORDER_MARK)) {
+            text.remove_prefix(BYTE_ORDER_MARK.size());
+        }
+        std::size_t badOffset = 0;
+        if (!termdb::utf8ToCp1252(text, converted, &badOffset)) {
+            const Failure failure =
+                describeUtf8Failure(source, badOffset + (source.size() - text.size()));
+            return fail(failure.line, failure.reason);
+        }
+        text = converted;
+    }
+
+    Parsed parsed;
+    Failure failure;
+    if (!parseLines(text, sourceName, parsed, failure)) {
+        return fail(failure.line, failure.reason);
+    }
+
+    const std::vector<std::int32_t> numberOf = numberTerms(parsed, options.numbering);
+    std::vector<std::string_view> termsInOrder(parsed.terms.size());
+    std::size_t length = 2;  // the two closing '.'
+    for (std::size_t i = 0; i < parsed.terms.size(); ++i) {
+        termsInOrder[numberOf[i]] = parsed.terms[i];
+        length += parsed.terms[i].size() + 1;
+    }
+    for (const std::int32_t entry : parsed.entries) {
+        length += decimalLength(numberOf[entry]) + 1;
+    }
+    length += 3 * parsed.recordEnds.size();
+    // The loader counts the text's length in a 32-bit signed integer.
+    if (length > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
+        result.error = std::string(sourceName) + ": the term data text would be " +
+                       std::to_string(length) + " bytes, more than the 2 GiB it may hold";
+        return result;
+    }
+
+    std::string& out = result.text;
+    out.reserve(length);
+    for (const std::string_view term : termsInOrder) {
+        out += term;
+        out += '\0';
+    }
+    out += '.';
+    std::size_t entry = 0;
+    char digits[16];
+    for (const std::size_t recordEnd : parsed.recordEnds) {
+        for (; entry < recordEnd; ++entry) {
+            const auto [end, ignored] =
+                std::to_chars(digits, digits + sizeof digits, numberOf[parsed.entries[entry]]);
+            out.append(digits, end);
+            out += ' ';
+        }
+        out += "-1\n";
+    }
+    out += '.';
+
+    result.warnings = std::move(parsed.warnings);
+    result.termCount = static_cast<std::int32_t>(parsed.terms.size());
+    result.recordCount = static_cast<std::int32_t>(parsed.recordEnds.size());
+    result.repeatsDropped = parsed.repeatsDropped;
+    return result;
+}
+
+}  // namespace quillarbor_cli
