@@ -1,0 +1,149 @@
+// Writes the seed corpora of the fuzz targets: term data texts, and .lzma files made from
+// them. Everything is generated, so the corpora need no binary files in the repository.
+//
+//   fuzz_make_seeds OUT_DIR      writes OUT_DIR/term_text/* and OUT_DIR/lzma_file/*
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "lzma_encode.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Records = std::vector<std::vector<std::string>>;
+
+// The text for records given as lists of terms, root first; terms are numbered in order of
+// first appearance.
+std::string termText(const Records& records, char separator = '\n') {
+    std::map<std::string, int> numbers;
+    std::string termSection;
+    std::string recordSection;
+    for (const auto& record : records) {
+        for (const auto& term : record) {
+            auto [it, inserted] = numbers.try_emplace(term, static_cast<int>(numbers.size()));
+            if (inserted) {
+                termSection += term;
+                termSection += '\0';
+            }
+            recordSection += std::to_string(it->second) + ' ';
+        }
+        recordSection += "-1";
+        recordSection += separator;
+    }
+    return termSection + '.' + recordSection + '.';
+}
+
+// A few hundred records of made-up words and phrases, the same on every run: mixed case,
+// blanks, hyphens, the odd Windows-1252 letter, and records of very different lengths.
+Records generatedRecords() {
+    static const char* const syllables[] = {"ba", "ro", "Qui",  "ll", "ar", "bor", "e",  "ti",
+                                            "on", "st", "\xE9", "-",  "s",  " ",   "ka", "mu"};
+    std::uint32_t state = 12345;
+    const auto next = [&state](std::uint32_t bound) {
+        state = state * 1103515245u + 12345u;
+        return (state >> 16) % bound;
+    };
+    std::vector<std::string> words;
+    for (int i = 0; i < 400; ++i) {
+        std::string word;
+        const std::uint32_t parts = 1 + next(4);
+        for (std::uint32_t p = 0; p < parts; ++p) {
+            word += syllables[next(16)];
+        }
+        words.push_back(word + std::to_string(i % 7));
+    }
+    Records records;
+    for (int r = 0; r < 150; ++r) {
+        std::vector<std::string> record{words[static_cast<std::size_t>(r)]};
+        const std::uint32_t entries = next(12) + (r % 25 == 0 ? 60 : 0);
+        for (std::uint32_t e = 0; e < entries; ++e) {
+            record.push_back(words[next(400)]);
+        }
+        records.push_back(record);
+    }
+    return records;
+}
+
+std::string withAnnounced(std::string image, std::uint64_t size) {
+    for (int i = 0; i < 8; ++i) {
+        image[5 + static_cast<std::size_t>(i)] = static_cast<char>(size >> (8 * i));
+    }
+    return image;
+}
+
+bool write(const fs::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s OUT_DIR\n", argv[0]);
+        return 2;
+    }
+    const fs::path textDir = fs::path(argv[1]) / "term_text";
+    const fs::path fileDir = fs::path(argv[1]) / "lzma_file";
+    fs::create_directories(textDir);
+    fs::create_directories(fileDir);
+
+    using namespace std::string_literals;
+    const std::string example = termText({{"big", "large", "huge"}, {"large", "big"}});
+    const std::string generated = termText(generatedRecords());
+    const std::map<std::string, std::string> texts = {
+        {"good-example", example},
+        {"good-generated", generated},
+        {"good-no-terms", ".."},
+        {"good-no-records", "big\0large\0.."s},
+        {"good-empty-term", termText({{"big", "", "large"}})},
+        {"good-root-only", termText({{"big"}, {"large", "big"}})},
+        {"good-separator-dot", termText({{"big", "large"}, {"large", "big"}}, '.')},
+        {"good-stray-bytes-before-dot", "big\0large\0stray.0 1 -1\n."s},
+        {"bad-number-out-of-range", "big\0large\0.0 2 -1\n."s},
+        {"bad-no-closing-dot", "big\0large\0.0 1 -1\n"s},
+        {"bad-letter-in-record", "big\0large\0.0 x -1\n."s},
+    };
+
+    bool ok = true;
+    for (const auto& [name, text] : texts) {
+        ok = write(textDir / (name + ".txt"), text) && ok;
+    }
+
+    // .lzma files: the texts at a fast and at the strongest preset, with and without an end
+    // marker, and the header cases the reader treats specially.
+    std::map<std::string, std::string> files;
+    const auto encode = [&ok](const std::string& text, quillarbor_cli::LzmaEncodeOptions options) {
+        const std::optional<std::string> image = quillarbor_cli::encodeLzmaAlone(text, options);
+        ok = ok && image.has_value();
+        return image.value_or(std::string(13, '\0'));
+    };
+    files["good-example"] = encode(example, {.preset = 1, .extreme = false});
+    files["good-generated-fast"] = encode(generated, {.preset = 0, .extreme = false});
+    files["good-generated-best"] = encode(generated, {});
+    const std::string marked = encode(example, {.preset = 1, .extreme = false, .endMarker = true});
+    files["good-end-marker"] = marked;
+    files["good-end-marker-before-size"] = withAnnounced(marked, example.size() + 100);
+    files["good-size-smaller-than-stream"] = withAnnounced(files["good-example"], 7);
+    files["good-trailing-bytes"] = files["good-example"] + "trailing bytes";
+    files["good-size-zero"] = withAnnounced(files["good-example"], 0);
+    files["bad-size-all-ones"] = withAnnounced(files["good-example"], ~std::uint64_t{0});
+    files["bad-size-larger-than-stream"] = withAnnounced(files["good-example"], example.size() + 1);
+    files["bad-cut-short"] = files["good-generated-fast"].substr(0, 200);
+    for (const auto& [name, image] : files) {
+        ok = write(fileDir / (name + ".lzma"), image) && ok;
+    }
+
+    if (!ok) {
+        std::fprintf(stderr, "%s: could not write every seed\n", argv[0]);
+        return 1;
+    }
+    return 0;
+}

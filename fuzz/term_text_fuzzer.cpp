@@ -1,0 +1,105 @@
+// Fuzz target: arbitrary bytes as a decompressed term data text, through buildTermTables
+// and, when the tables are built, the queries and synonym lists over them.
+//
+// The text sits in a heap block of exactly its size, so any read past it is caught. Beyond
+// the sanitizers' findings, tables that break their invariants stop the run.
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "message_host.h"
+#include "synonym_list.h"
+#include "term_data.h"
+
+namespace {
+
+// Patterns with many stars would warn through the message host; keep the run quiet.
+class SilentHost : public termdb::MessageHost {
+  public:
+    void show(const termdb::Message&) override {}
+};
+
+// Both are far too large for the stack; they live for the whole run.
+termdb::TermData data;
+termdb::SynonymList list;
+
+void check(bool condition) {
+    if (!condition) {
+        std::abort();
+    }
+}
+
+bool inside(const char* p, const char* begin, const char* end) {
+    return p >= begin && p < end;
+}
+
+// Every table entry points into the text, and every term ends with its NUL inside it.
+void checkTables(const char* begin, const char* end) {
+    check(data.termCount >= 0 && data.termCount <= termdb::MAX_TERMS);
+    check(data.recordCount >= 0 && data.recordCount < termdb::MAX_RECORDS);
+    for (std::int32_t k = 0; k < data.termCount; ++k) {
+        const char* term = data.terms[k];
+        check(inside(term, begin, end));
+        check(std::memchr(term, '\0', static_cast<std::size_t>(end - term)) != nullptr);
+    }
+    for (std::int32_t i = 0; i < data.recordCount; ++i) {
+        check(inside(data.records[i], begin, end));
+        check(data.roots[i] != nullptr && inside(data.roots[i], begin, end));
+        check(data.shownRoots[i] == i);
+    }
+    check(data.roots[data.recordCount] == nullptr);
+    check(data.shownRoots[data.recordCount] == data.recordCount);
+}
+
+// The searches the window runs, with a few fixed patterns; every result names a record.
+void runQueries() {
+    static const char* const patterns[] = {"*", "a*", "*e?", "?", "", "*a*b*c*d*e*f*g*h*i*"};
+    for (const char* pattern : patterns) {
+        if (data.findRoots(pattern)) {
+            check(data.shownCount > 0 && data.shownCount <= data.recordCount);
+            list.addSynonyms(data, data.shownRoots[0]);
+            check(list.synonymCount >= 1 && list.synonyms[list.synonymCount] == nullptr);
+        }
+        if (data.markMatchingTerms(pattern)) {
+            data.collectMarkedRoots();
+            check(data.shownCount >= 0 && data.shownCount <= data.recordCount);
+            for (std::int32_t i = 0; i < data.shownCount; ++i) {
+                check(data.shownRoots[i] >= 0 && data.shownRoots[i] < data.recordCount);
+            }
+        }
+    }
+    data.showAllRoots();
+    for (std::int32_t i = 0; i < data.recordCount; ++i) {
+        list.addSynonyms(data, i);
+        check(list.synonyms[0] == data.roots[i]);
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
+    static SilentHost host;
+    termdb::setMessageHost(&host);
+
+    // Exactly the text's size (an empty text gets one byte, as malloc(0) may give null).
+    char* text = static_cast<char*>(std::malloc(size == 0 ? 1 : size));
+    check(text != nullptr);
+    if (size != 0) {
+        std::memcpy(text, bytes, size);
+    }
+    data.errorCode = 0;
+    data.errorText = "";
+    data.text = text;
+    data.textLength = static_cast<std::int32_t>(size);
+
+    if (termdb::buildTermTables(data)) {
+        check(data.errorCode == 0);
+        checkTables(text, text + size);
+        runQueries();
+    } else {
+        check(data.errorCode == termdb::TERM_DATA_BAD_FORMAT && data.errorText != nullptr);
+    }
+    data.text = nullptr;
+    std::free(text);
+    return 0;
+}
