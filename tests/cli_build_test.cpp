@@ -1,1 +1,266 @@
-// Placeholder: filled in by its own change.
+// quillarbor-cli build, run as the real program: what it writes, what it refuses, and that a
+// failed build never leaves a partial or changed OUT behind.
+#include <gtest/gtest.h>
+#include <lzma.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "run_program.h"
+#include "scratch_dir.h"
+#include "synonym_list.h"
+#include "term_data.h"
+#include "term_source.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using test_support::readFile;
+using test_support::runProgram;
+using test_support::ScratchDir;
+
+const std::string SOURCE_TEXT =
+    "big,large,huge,great\r\nlarge,big,great\r\n\r\nhuge,,enormous,big\r\ngreat,big,large";
+
+// The names in a folder, sorted.
+std::vector<std::string> listing(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Decodes a .lzma file image with liblzma's own reader of the format.
+std::optional<std::string> decodeLzmaAlone(const std::string& image) {
+    lzma_stream stream = LZMA_STREAM_INIT;
+    if (lzma_alone_decoder(&stream, UINT64_MAX) != LZMA_OK) {
+        return std::nullopt;
+    }
+    std::string out;
+    std::vector<std::uint8_t> buffer(1 << 16);
+    stream.next_in = reinterpret_cast<const std::uint8_t*>(image.data());
+    stream.avail_in = image.size();
+    lzma_ret ret = LZMA_OK;
+    while (ret == LZMA_OK) {
+        stream.next_out = buffer.data();
+        stream.avail_out = buffer.size();
+        ret = lzma_code(&stream, LZMA_FINISH);
+        out.append(reinterpret_cast<const char*>(buffer.data()), buffer.size() - stream.avail_out);
+    }
+    lzma_end(&stream);
+    if (ret != LZMA_STREAM_END) {
+        return std::nullopt;
+    }
+    return out;
+}
+
+std::uint64_t announcedSize(const std::string& image) {
+    std::uint64_t size = 0;
+    for (int i = 7; i >= 0 && image.size() >= 13; --i) {
+        size = size << 8 | static_cast<unsigned char>(image[5 + i]);
+    }
+    return size;
+}
+
+mode_t currentUmask() {
+    const mode_t mask = umask(0);
+    umask(mask);
+    return mask;
+}
+
+TEST(CliBuild, WritesTheConvertedTextSilently) {
+    const ScratchDir dir;
+    const std::string source = dir.write("words.txt", SOURCE_TEXT);
+    const std::string out = (dir.path() / "termData.lzma").string();
+    const auto result = runProgram(QUILLARBOR_CLI, {"build", source, out});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(listing(dir.path()), (std::vector<std::string>{"termData.lzma", "words.txt"}));
+
+    const std::string image = readFile(out);
+    const std::string expected = quillarbor_cli::convertTermSource(SOURCE_TEXT, source).text;
+    const auto decoded = decodeLzmaAlone(image);
+    ASSERT_TRUE(decoded.has_value()) << "liblzma cannot decode " << out;
+    EXPECT_EQ(*decoded, expected);
+    EXPECT_EQ(announcedSize(image), expected.size());
+
+    struct stat info {};
+    ASSERT_EQ(stat(out.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0666 & ~currentUmask()) << "a temporary file's mode leaked";
+}
+
+// The file goes through the program's own loader and lists every record of the source.
+TEST(CliBuild, Utf8SourceLoadsWithTheProgramsLoader) {
+    const std::vector<std::vector<std::string>> records = {
+        {"caf\xE9", "bistro", "coffee house"},
+        {"coffee house", "caf\xE9"},
+        {"\x80uro", "money", "caf\xE9"},
+    };
+    const std::string sourceText =
+        "\xEF\xBB\xBF"
+        "caf\xC3\xA9,bistro,coffee house\n"
+        "coffee house,caf\xC3\xA9\n"
+        "\xE2\x82\xACuro,money,caf\xC3\xA9\n";
+    const ScratchDir dir;
+    const std::string source = dir.write("words-utf8.txt", sourceText);
+    const std::string out = (dir.path() / "termData.lzma").string();
+    const auto result = runProgram(QUILLARBOR_CLI, {"build", "--utf8", source, out});
+    ASSERT_EQ(result.status, 0) << result.err;
+
+    auto data = std::make_unique<termdb::TermData>();
+    ASSERT_TRUE(termdb::loadTermDataFrom(*data, out.c_str())) << data->errorText;
+    EXPECT_EQ(data->termCount, 5);
+    ASSERT_EQ(data->recordCount, 3);
+    auto list = std::make_unique<termdb::SynonymList>();
+    for (int r = 0; r < data->recordCount; ++r) {
+        list->addSynonyms(*data, r);
+        EXPECT_EQ(std::vector<std::string>(list->synonyms, list->synonyms + list->synonymCount),
+                  records[r])
+            << "record " << r;
+    }
+    termdb::releaseTermData(*data);
+}
+
+TEST(CliBuild, ReplacesAnExistingOutByRenaming) {
+    const ScratchDir dir;
+    const std::string source = dir.write("words.txt", SOURCE_TEXT);
+    const std::string out = dir.write("termData.lzma", "old contents");
+    // A second name for the old file: rewriting OUT in place would change it too.
+    const fs::path oldName = dir.path() / "old.lzma";
+    fs::create_hard_link(out, oldName);
+
+    const auto result = runProgram(QUILLARBOR_CLI, {"build", source, out});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(readFile(oldName), "old contents");
+    const auto decoded = decodeLzmaAlone(readFile(out));
+    ASSERT_TRUE(decoded.has_value());
+    EXPECT_EQ(*decoded, quillarbor_cli::convertTermSource(SOURCE_TEXT, source).text);
+    EXPECT_EQ(listing(dir.path()),
+              (std::vector<std::string>{"old.lzma", "termData.lzma", "words.txt"}));
+}
+
+TEST(CliBuild, WarnsAboutALongRecordAndStillBuilds) {
+    std::string line = "root";
+    for (int i = 1; i < termdb::SYNONYM_SLOTS; ++i) {
+        line += ",w" + std::to_string(i);
+    }
+    const ScratchDir dir;
+    const std::string source = dir.write("long.txt", "a,b\r\n" + line + "\r\n");
+    const std::string out = (dir.path() / "termData.lzma").string();
+    const auto result = runProgram(QUILLARBOR_CLI, {"build", source, out});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err,
+              source + ":2: warning: record of 1500 entries; only the first 1499 can be listed\n");
+    EXPECT_TRUE(decodeLzmaAlone(readFile(out)).has_value());
+}
+
+enum class OutKind {
+    New,            // OUT does not exist yet
+    Existing,       // OUT holds an older file, which must stay as it was
+    MissingFolder,  // OUT's folder does not exist
+    Folder,         // OUT names a folder
+};
+
+struct RefusalCase {
+    const char* name;
+    const char* source;  // null: SOURCE does not exist; "/": SOURCE is a folder
+    bool utf8;
+    OutKind out;
+    const char* error;  // {SOURCE} and {OUT} stand for the paths given
+};
+
+void PrintTo(const RefusalCase& row, std::ostream* os) {
+    *os << row.name;
+}
+
+std::string fillIn(std::string text, const std::string& source, const std::string& out) {
+    for (const auto& [key, value] :
+         {std::pair{std::string("{SOURCE}"), source}, std::pair{std::string("{OUT}"), out}}) {
+        for (auto at = text.find(key); at != std::string::npos; at = text.find(key)) {
+            text.replace(at, key.size(), value);
+        }
+    }
+    return text;
+}
+
+class CliBuildRefusal : public testing::TestWithParam<RefusalCase> {};
+
+TEST_P(CliBuildRefusal, ExitsWithStatusTwoAndLeavesOutAlone) {
+    const RefusalCase& row = GetParam();
+    const ScratchDir dir;
+    std::string source = (dir.path() / "words.txt").string();
+    if (row.source != nullptr && std::string_view(row.source) == "/") {
+        source = (dir.path() / "sources").string();
+        fs::create_directory(source);
+    } else if (row.source != nullptr) {
+        dir.write("words.txt", row.source);
+    }
+    std::string out = (dir.path() / "termData.lzma").string();
+    if (row.out == OutKind::Existing) {
+        dir.write("termData.lzma", "old contents");
+    } else if (row.out == OutKind::MissingFolder) {
+        out = (dir.path() / "missing" / "termData.lzma").string();
+    } else if (row.out == OutKind::Folder) {
+        fs::create_directory(out);
+    }
+    const auto before = listing(dir.path());
+
+    std::vector<std::string> args = {"build"};
+    if (row.utf8) {
+        args.push_back("--utf8");
+    }
+    args.push_back(source);
+    args.push_back(out);
+    const auto result = runProgram(QUILLARBOR_CLI, args);
+
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, fillIn(row.error, source, out));
+    EXPECT_EQ(listing(dir.path()), before) << "a temporary or partial file was left";
+    if (row.out == OutKind::Existing) {
+        EXPECT_EQ(readFile(out), "old contents");
+    }
+}
+
+const std::string tooManyRecords = [] {
+    std::string text;
+    for (int i = 0; i < termdb::MAX_RECORDS; ++i) {
+        text += "a,b\r\n";
+    }
+    return text;
+}();
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CliBuildRefusal,
+    testing::Values(
+        RefusalCase{"DotInATerm", "a,b\r\nc.d,e\r\n", false, OutKind::New,
+                    "{SOURCE}:2: term \"c.d\" contains '.' (field 1)\n"},
+        RefusalCase{"DotInATermKeepsTheOldOut", "a,b\r\nc,d.\r\n", false, OutKind::Existing,
+                    "{SOURCE}:2: term \"d.\" contains '.' (field 2)\n"},
+        RefusalCase{"Windows1252ReadAsUtf8", "caf\xE9\r\n", true, OutKind::Existing,
+                    "{SOURCE}:1: invalid UTF-8 at byte 4 of the line\n"},
+        RefusalCase{"CharacterBeyondWindows1252", "a\n\xE4\xB8\x80\n", true, OutKind::New,
+                    "{SOURCE}:2: U+4E00 cannot be written in Windows-1252 (byte 1 of the line)\n"},
+        RefusalCase{"TooManyRecords", tooManyRecords.c_str(), false, OutKind::Existing,
+                    "{SOURCE}:30300: more than 30299 records\n"},
+        RefusalCase{"MissingSource", nullptr, false, OutKind::Existing,
+                    "quillarbor-cli: cannot read '{SOURCE}': No such file or directory\n"},
+        RefusalCase{"SourceIsAFolder", "/", false, OutKind::New,
+                    "quillarbor-cli: cannot read '{SOURCE}': Is a directory\n"},
+        RefusalCase{"OutFolderMissing", "a,b\r\n", false, OutKind::MissingFolder,
+                    "quillarbor-cli: cannot write '{OUT}': No such file or directory\n"},
+        RefusalCase{"OutIsAFolder", "a,b\r\n", false, OutKind::Folder,
+                    "quillarbor-cli: cannot write '{OUT}': Is a directory\n"}),
+    [](const testing::TestParamInfo<RefusalCase>& info) { return info.param.name; });
+
+}  // namespace
