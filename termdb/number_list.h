@@ -7,22 +7,24 @@
 namespace termdb {
 
 // Calls visit(n) for each number of the record that starts at `record`, in order, until
-// visit returns false or the record's '-' is reached. A blank completes a number; every
-// other byte is taken as a digit. Loading has checked that every record holds only digits
-// and blanks before its "-1" and that every number names a term, so the reading stays
-// inside the text and every n is a valid term index.
+// visit returns false or the record's '-' is reached. A blank completes a number. Loading
+// has checked that every record holds only digits and blanks before its "-1" and that
+// every number names a term, so the reading stays inside the text and every n is a valid
+// term index.
 template <typename Visit>
 void readNumberList(const char* record, Visit visit) {
-    std::int32_t number = 0;
-    for (const char* p = record; *p != '-'; ++p) {
-        if (*p == ' ') {
-            if (!visit(number)) {
-                return;
-            }
-            number = 0;
-        } else {
+    // Digits are the only bytes at or above '0' in a loaded record; the blank and the dash
+    // lie below it, so one comparison finds the end of each number.
+    const char* p = record;
+    while (true) {
+        std::int32_t number = 0;
+        for (; *p >= '0'; ++p) {
             number = number * 10 + (*p - '0');
         }
+        if (*p == '-' || !visit(number)) {
+            return;
+        }
+        ++p;  // the blank after the number
     }
 }
 
