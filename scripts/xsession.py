@@ -125,10 +125,12 @@ class XSession:
         self.events = []
         self._changed = threading.Condition()
         self._server = None
+        self._runtime_dir = None
 
     def __enter__(self):
         if not shutil.which("Xvfb"):
             raise Unavailable("Xvfb is not installed")
+        self._runtime_dir = tempfile.mkdtemp(prefix="quillarbor-xdg-")
         self._log = tempfile.TemporaryFile()
         read_end, write_end = os.pipe()
         try:
@@ -171,6 +173,8 @@ class XSession:
             except subprocess.TimeoutExpired:
                 self._server.kill()
                 self._server.wait()
+        if self._runtime_dir:
+            shutil.rmtree(self._runtime_dir, ignore_errors=True)
         return False
 
     def server_log(self):
@@ -182,7 +186,7 @@ class XSession:
         offscreen platform the widget tests use."""
         env = dict(os.environ, DISPLAY=self.display, QT_QPA_PLATFORM="xcb")
         env.pop("WAYLAND_DISPLAY", None)
-        env.setdefault("XDG_RUNTIME_DIR", tempfile.mkdtemp(prefix="quillarbor-xdg-"))
+        env.setdefault("XDG_RUNTIME_DIR", self._runtime_dir)
         env.update(extra)
         return env
 
