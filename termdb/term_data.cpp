@@ -2,9 +2,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "lzma_file.h"
 #include "message_host.h"
+#include "record_check.h"
 
 namespace termdb {
 namespace {
@@ -36,6 +38,52 @@ void noteRecordStart(TermData& data, const char* position) {
     ++data.recordCount;
 }
 
+// Checks the record that starts at p byte by byte, noting its root. Returns the position of
+// its '-', or null after reporting what is wrong.
+const char* checkRecordBytes(TermData& data, const char* p, const char* end, std::int32_t record) {
+    bool first = true;
+    while (p < end && *p != '-') {
+        if (!isDigit(*p)) {
+            formatFailure(data,
+                          *p == ' ' ? "a blank without a number before it"
+                                    : "a byte other than a digit or blank",
+                          record);
+            return nullptr;
+        }
+        std::int32_t number = 0;
+        for (; p < end && isDigit(*p); ++p) {
+            number = number * 10 + (*p - '0');
+            if (number >= data.termCount) {
+                formatFailure(data, "term number out of range", record);
+                return nullptr;
+            }
+        }
+        if (p == end || *p != ' ') {
+            formatFailure(data, "a number without its blank", record);
+            return nullptr;
+        }
+        ++p;
+        if (first) {
+            data.roots[record] = data.terms[number];
+            first = false;
+        }
+    }
+    if (first) {
+        formatFailure(data, "a record without a root", record);
+        return nullptr;
+    }
+    return p;
+}
+
+// The number of decimal digits of n (n >= 0).
+int digitCount(std::int32_t n) {
+    int digits = 1;
+    for (; n >= 10; n /= 10) {
+        ++digits;
+    }
+    return digits;
+}
+
 }  // namespace
 
 bool buildTermTables(TermData& data) {
@@ -45,25 +93,29 @@ bool buildTermTables(TermData& data) {
     const char* const end = data.text + data.textLength;
 
     // Term section: each NUL ends a term; the first '.' ends the section.
-    const char* p = begin;
-    const char* termStart = begin;
-    for (; p < end && *p != '.'; ++p) {
-        if (*p == '\0') {
-            if (data.termCount == MAX_TERMS) {
-                return formatFailure(data, "more terms than the program can hold", -1);
-            }
-            data.terms[data.termCount++] = termStart;
-            termStart = p + 1;
-        }
-    }
-    if (p == end) {
+    const auto* dot = static_cast<const char*>(std::memchr(begin, '.', end - begin));
+    if (dot == nullptr) {
         return formatFailure(data, "no '.' ends the term section", -1);
     }
-    ++p;
+    for (const char* termStart = begin;;) {
+        const auto* nul = static_cast<const char*>(std::memchr(termStart, '\0', dot - termStart));
+        if (nul == nullptr) {
+            break;
+        }
+        if (data.termCount == MAX_TERMS) {
+            return formatFailure(data, "more terms than the program can hold", -1);
+        }
+        data.terms[data.termCount++] = termStart;
+        termStart = nul + 1;
+    }
 
-    // Record section, one pass: each record is one or more numbers, each followed by one
-    // blank, then "-1" and a separator byte that is never examined. The root is the first
-    // number; every number must name a term. A '.' where a record would begin closes it.
+    // Record section: each record is one or more numbers, each followed by one blank, then
+    // "-1" and a separator byte that is never examined. The root is the first number; every
+    // number must name a term. A '.' where a record would begin closes the section.
+    // A body with no number of as many digits as the largest term number is checked 64
+    // bytes at a time; any other goes through the byte-by-byte check.
+    const int plainDigits = data.termCount > 0 ? digitCount(data.termCount - 1) : 0;
+    const char* p = dot + 1;
     while (true) {
         if (p == end) {
             return formatFailure(data, "no '.' closes the record section", data.recordCount);
@@ -76,37 +128,23 @@ bool buildTermTables(TermData& data) {
         }
         const std::int32_t record = data.recordCount;
         noteRecordStart(data, p);
-        bool first = true;
-        while (p < end && *p != '-') {
-            if (!isDigit(*p)) {
-                return formatFailure(data,
-                                     *p == ' ' ? "a blank without a number before it"
-                                               : "a byte other than a digit or blank",
-                                     record);
+        const auto* dash = static_cast<const char*>(std::memchr(p, '-', end - p));
+        if (dash != nullptr && recordBodyIsPlain(p, dash, end, plainDigits)) {
+            std::int32_t root = 0;
+            for (const char* q = p; *q != ' '; ++q) {
+                root = root * 10 + (*q - '0');
             }
-            std::int32_t number = 0;
-            for (; p < end && isDigit(*p); ++p) {
-                number = number * 10 + (*p - '0');
-                if (number >= data.termCount) {
-                    return formatFailure(data, "term number out of range", record);
-                }
-            }
-            if (p == end || *p != ' ') {
-                return formatFailure(data, "a number without its blank", record);
-            }
-            ++p;
-            if (first) {
-                data.roots[record] = data.terms[number];
-                first = false;
+            data.roots[record] = data.terms[root];
+        } else {
+            dash = checkRecordBytes(data, p, end, record);
+            if (dash == nullptr) {
+                return false;
             }
         }
-        if (first) {
-            return formatFailure(data, "a record without a root", record);
-        }
-        if (end - p < 3 || p[1] != '1') {
+        if (end - dash < 3 || dash[1] != '1') {
             return formatFailure(data, "a record not ended by \"-1\" and a separator", record);
         }
-        p += 3;
+        p = dash + 3;
     }
     // The start after the last record, noted like any other, begins no record.
     noteRecordStart(data, p);
