@@ -2,6 +2,8 @@
 
 #include <lzma.h>
 
+#include <algorithm>
+
 namespace quillarbor_cli {
 
 std::optional<std::string> encodeLzmaAlone(std::string_view data,
@@ -14,6 +16,13 @@ std::optional<std::string> encodeLzmaAlone(std::string_view data,
     if (lzma_lzma_preset(&lzmaOptions, preset)) {
         return std::nullopt;
     }
+    // A dictionary larger than the data finds nothing more; capping it keeps the encoder's
+    // memory to what the data needs and tells other readers the window they need.
+    std::uint32_t dictionary = LZMA_DICT_SIZE_MIN;
+    while (dictionary < data.size() && dictionary < lzmaOptions.dict_size) {
+        dictionary <<= 1;
+    }
+    lzmaOptions.dict_size = std::min(dictionary, lzmaOptions.dict_size);
     // LZMA1EXT writes no end marker unless asked: the size lives in the header instead.
     lzmaOptions.ext_flags = options.endMarker ? LZMA_LZMA1EXT_ALLOW_EOPM : 0;
     const lzma_filter filters[] = {{LZMA_FILTER_LZMA1EXT, &lzmaOptions},
