@@ -1,0 +1,44 @@
+# The Debian package: everything the install rules put under the prefix, in one .deb named
+# quillarbor_<version>_<architecture>.deb. Its dependencies are read from the binaries by
+# dpkg-shlibdeps (package dpkg-dev).
+#
+# The desktop entry names the program and the data folder by their installed paths, fixed when
+# the build is configured, so the package installs under the same prefix; configure with
+# -DCMAKE_INSTALL_PREFIX=/usr for a package that Debian's tools accept (scripts/package.sh
+# does).
+set(QUILLARBOR_PACKAGE_MAINTAINER "Quillarbor developers <quillarbor@users.noreply.example.org>"
+    CACHE STRING "Maintainer field of the Debian package")
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME quillarbor)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR Quillarbor)
+set(CPACK_PACKAGE_CONTACT ${QUILLARBOR_PACKAGE_MAINTAINER})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "offline thesaurus of English words and phrases")
+# Debian wants the long description in lines of at most 80 characters; "\n" breaks them.
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+  "Quillarbor looks up synonyms without a network connection. Type a word or\n"
+  "phrase, optionally with the wildcards * and ?, and it lists the matching root\n"
+  "words and phrases; choosing one lists its synonyms, with those that match the\n"
+  "pattern marked. It can also search the other way round, for every root that\n"
+  "has a matching synonym.\n"
+  "\n"
+  "The package holds the window, the command-line companion quillarbor-cli, the\n"
+  "Moby Thesaurus II (public domain) and the help pages.")
+set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
+set(CPACK_STRIP_FILES ON)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION text)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Help opens its pages through xdg-open and reports a failure through notify-send.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS xdg-utils)
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS libnotify-bin)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+
+# Only the package itself; a source archive is what git gives.
+set(CPACK_SOURCE_GENERATOR "")
+set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git/" "/build[^/]*/" "__pycache__")
+
+include(CPack)
