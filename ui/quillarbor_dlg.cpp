@@ -1,0 +1,106 @@
+#include "quillarbor_dlg.h"
+
+#include <cstring>
+
+#include "about_dlg.h"
+#include "minimised_icon.h"
+#include "resource_ids.h"
+#include "toolkit/controls.h"
+#include "toolkit/menu.h"
+#include "toolkit/paint_dc.h"
+#include "toolkit/resources.h"
+#include "toolkit/win_app.h"
+
+namespace {
+
+constexpr int WORD_MAX_CHARS = 1000;
+
+}  // namespace
+
+const MessageMapOf<CQuillarborDlg> CQuillarborDlg::messageMap{
+    &CDialog::messageMap,
+    {
+        {WM_SYSCOMMAND, 0, 0, &CQuillarborDlg::OnSysCommand},
+        {WM_PAINT, 0, 0, &CQuillarborDlg::OnPaint},
+        {WM_QUERYDRAGICON, 0, 0, &CQuillarborDlg::OnQueryDragIcon},
+        {WM_COMMAND, BN_CLICKED, IDC_ABOUT, &CQuillarborDlg::OnAboutButton},
+    }};
+
+CQuillarborDlg::CQuillarborDlg() : CDialog(IDD_MAIN_DIALOG), wordText() {
+    // Ends the process with exit status 1, after its message, if the data cannot be read.
+    termdb::loadTermData(termData);
+    wordText = "";
+    // Nothing after the load can fail, so the term data never needs releasing here.
+    appIcon = AfxGetApp() != nullptr ? AfxGetApp()->LoadIcon(IDR_MAINFRAME) : nullptr;
+}
+
+CQuillarborDlg::~CQuillarborDlg() {
+    termdb::releaseTermData(termData);
+}
+
+void CQuillarborDlg::DoDataExchange(CDataExchange* pDX) {
+    CDialog::DoDataExchange(pDX);
+    DDX_CBString(pDX, IDC_WORD, wordText);
+    DDV_MaxChars(pDX, wordText, WORD_MAX_CHARS);
+}
+
+bool CQuillarborDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+
+    if (CMenu* systemMenu = GetSystemMenu(false)) {
+        std::string aboutMenu;
+        if (LoadString(IDS_ABOUTBOX, aboutMenu) && !aboutMenu.empty()) {
+            systemMenu->AppendMenu(MF_SEPARATOR);
+            systemMenu->AppendMenu(MF_STRING, IDM_ABOUTBOX, aboutMenu.c_str());
+        }
+        systemMenu->EnableMenuItem(SC_MAXIMIZE, MF_BYCOMMAND | MF_DISABLED);
+    }
+
+    SetIcon(appIcon, true);
+    SetIcon(appIcon, false);
+
+    std::strncpy(markPrefix, "-> ", sizeof markPrefix);
+    markPrefix[sizeof markPrefix - 1] = '\0';
+
+    auto* rootList = GetDlgItemAs<CListBox>(IDC_ROOT_LIST);
+    rootList->ResetContent();
+    for (const char* const* root = termData.roots; *root != nullptr; ++root) {
+        rootList->AddString(*root);
+    }
+
+    GetDlgItem(IDC_WORD)->SetFocus();
+    return false;
+}
+
+void CQuillarborDlg::OnSysCommand(unsigned id, LPARAM lParam) {
+    if ((id & 0xFFF0) == IDM_ABOUTBOX) {
+        CAboutDlg about;
+        about.DoModal();
+    } else {
+        CDialog::OnSysCommand(id, lParam);
+    }
+}
+
+void CQuillarborDlg::OnPaint() {
+    if (IsIconic()) {
+        CPaintDC dc(this);
+        SendMessage(WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc.GetSafeHdc()), 0);
+        const int cxIcon = GetSystemMetrics(SM_CXICON);
+        const int cyIcon = GetSystemMetrics(SM_CYICON);
+        CRect rect;
+        GetClientRect(rect);
+        const IconOrigin origin = centredIconOrigin(rect.Width(), rect.Height(), cxIcon, cyIcon);
+        dc.DrawIcon(origin.x, origin.y, appIcon);
+    } else {
+        CDialog::OnPaint();
+    }
+}
+
+HICON CQuillarborDlg::OnQueryDragIcon() {
+    return appIcon;
+}
+
+void CQuillarborDlg::OnAboutButton() {
+    CAboutDlg about;
+    about.DoModal();
+}

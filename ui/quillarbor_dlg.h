@@ -1,0 +1,38 @@
+// The main window: the word field, the root list, the synonyms list and the buttons, over
+// the thesaurus loaded when the dialog is constructed.
+//
+// Always allocate it on the heap: the embedded term data makes it about 1.5 MB. Its
+// construction loads termData.lzma from the working directory; if that fails, the load
+// failure is shown and the process ends with exit status 1 before any window exists.
+#pragma once
+
+#include <string>
+
+#include "synonym_list.h"
+#include "term_data.h"
+#include "toolkit/dialog.h"
+
+class CQuillarborDlg : public CDialog {
+  public:
+    CQuillarborDlg();
+    ~CQuillarborDlg() override;
+
+  protected:
+    const MessageMap* GetMessageMap() const override { return &messageMap; }
+    void DoDataExchange(CDataExchange* pDX) override;
+    bool OnInitDialog() override;
+
+    void OnSysCommand(unsigned id, LPARAM lParam);
+    void OnPaint();
+    HICON OnQueryDragIcon();
+    void OnAboutButton();
+
+    static const MessageMapOf<CQuillarborDlg> messageMap;
+
+  private:
+    std::string wordText;  // the word field's text as the data exchange last saw it
+    HICON appIcon;
+    termdb::TermData termData;
+    char markPrefix[4];               // "-> ", put before the synonyms that match the word field
+    termdb::SynonymList synonymList;  // the synonyms of the chosen root
+};

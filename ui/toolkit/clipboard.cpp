@@ -1,0 +1,60 @@
+#include "clipboard.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <cstring>
+#include <new>
+
+#include "text_codec.h"
+
+namespace {
+
+bool clipboardOpen = false;
+
+}  // namespace
+
+std::unique_ptr<CClipboardBlock> CClipboardBlock::Allocate(std::size_t size) {
+    std::unique_ptr<char[]> bytes(new (std::nothrow) char[size]());
+    if (bytes == nullptr) {
+        return nullptr;
+    }
+    return std::unique_ptr<CClipboardBlock>(new (std::nothrow)
+                                                CClipboardBlock(std::move(bytes), size));
+}
+
+bool CClipboard::Open(CWnd*) {
+    if (clipboardOpen || QGuiApplication::clipboard() == nullptr) {
+        return false;
+    }
+    clipboardOpen = true;
+    return true;
+}
+
+bool CClipboard::Empty() {
+    if (!clipboardOpen) {
+        return false;
+    }
+    QGuiApplication::clipboard()->clear();
+    return true;
+}
+
+bool CClipboard::SetText(std::unique_ptr<CClipboardBlock> block) {
+    if (!clipboardOpen || block == nullptr) {
+        return false;
+    }
+    const char* data = block->Data();
+    const void* nul = std::memchr(data, '\0', block->Size());
+    const std::size_t length = nul != nullptr
+                                   ? static_cast<std::size_t>(static_cast<const char*>(nul) - data)
+                                   : block->Size();
+    QGuiApplication::clipboard()->setText(toQString(std::string_view(data, length)));
+    return true;
+}
+
+bool CClipboard::Close() {
+    if (!clipboardOpen) {
+        return false;
+    }
+    clipboardOpen = false;
+    return true;
+}

@@ -1,0 +1,79 @@
+// The Qt widgets behind the list box and the combo box, with the behaviour that plain Qt
+// widgets lack.
+#pragma once
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+
+class EditFilter;
+
+// A list box. Changes made by program (quiet) raise no notification; a click on the empty
+// area below the entries leaves the selection alone, as a list box does.
+class ListWidget final : public QListWidget {
+    Q_OBJECT
+  public:
+    explicit ListWidget(QWidget* parent);
+
+    // Runs fill with notifications held back.
+    template <class F>
+    void quietly(F fill) {
+        const bool was = quiet_;
+        quiet_ = true;
+        fill();
+        quiet_ = was;
+    }
+
+  signals:
+    void selectionChangedByUser();
+    void doubleClickedByUser();
+
+  protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+  private:
+    bool quiet_ = false;
+};
+
+// A drop-down combo box with an edit field. The field takes only Windows-1252 text, in
+// lower case when asked, and at most limit() characters of typing and pasting.
+class ComboWidget final : public QComboBox {
+    Q_OBJECT
+  public:
+    ComboWidget(bool lowercase, QWidget* parent);
+
+    bool lowercase() const { return lowercase_; }
+    QString filtered(const QString& text) const;
+
+    void setLimit(int maxChars);  // 0: no limit
+    // Sets the field's text by program; a text longer than the limit is kept whole.
+    void setFieldText(const QString& text);
+
+    // Runs change on the list while keeping the field's text, caret and selection: changing
+    // the list by program never changes the field.
+    template <class F>
+    void keepingField(F change) {
+        const QString text = lineEdit()->text();
+        const int cursor = lineEdit()->cursorPosition();
+        const int selStart = lineEdit()->selectionStart();
+        const int selLength = lineEdit()->selectionLength();
+        change();
+        if (lineEdit()->text() != text) {
+            setFieldText(text);
+            if (selStart >= 0) {
+                lineEdit()->setSelection(selStart, selLength);
+            } else {
+                lineEdit()->setCursorPosition(cursor);
+            }
+        }
+    }
+
+  private:
+    // Typing stops at the limit; a longer text set by program may shrink but not grow.
+    void fitLimit();
+
+    bool lowercase_;
+    EditFilter* filter_;
+    int limit_ = 0;
+};

@@ -1,0 +1,68 @@
+// The controls of a dialog: one small class per kind, each with the operations the program
+// uses. The dialog creates them from its template; GetDlgItem finds them by identifier.
+//
+// Indices are 0-based. Operations that select or fill by program raise no notification;
+// only the person using the control does (LBN_SELCHANGE, LBN_DBLCLK, BN_CLICKED).
+#pragma once
+
+#include <string>
+
+#include "wnd.h"
+
+inline constexpr int LB_ERR = -1;
+inline constexpr int CB_ERR = -1;
+inline constexpr int CB_ERRSPACE = -2;
+
+// A push button: click sends BN_CLICKED; a disabled button sends nothing.
+class CButton : public CWnd {};
+
+// A static text or picture.
+class CStatic : public CWnd {};
+
+// A list box: unsorted, at most one entry selected, keeps its own copy of each text.
+class CListBox : public CWnd {
+  public:
+    void ResetContent();
+    // Inserts at index (-1: at the end). Returns the entry's index, or LB_ERR for an index
+    // past the end.
+    int InsertString(int index, const char* text);
+    int AddString(const char* text) { return InsertString(-1, text); }
+    int GetCount() const;
+    int GetCurSel() const;  // LB_ERR when nothing is selected
+    // Selects index and scrolls it into view; -1 clears the selection. Returns LB_ERR for
+    // -1 and for an index out of range, the index otherwise.
+    int SetCurSel(int index);
+    // The text of entry index; returns its length, or LB_ERR (text emptied) out of range.
+    int GetText(int index, std::string& text) const;
+
+  private:
+    std::string readText() const override;
+};
+
+// A combo box with an edit field and a drop-down list. With CBS_LOWERCASE every text in
+// the field and the list is held in lower case, however it got there.
+class CComboBox : public CWnd {
+  public:
+    // The first entry after startAfter (-1: from the top), wrapping round, whose text equals
+    // text without regard to case; CB_ERR when there is none.
+    int FindStringExact(int startAfter, const char* text) const;
+    // Returns the number of entries left, or CB_ERR for an index out of range.
+    int DeleteString(int index);
+    // Inserts at index (-1: at the end). Returns the index, CB_ERR for an index past the
+    // end, or CB_ERRSPACE when there is no room.
+    int InsertString(int index, const char* text);
+    // Selects entry index and puts its text into the edit field; -1 empties the field.
+    // Returns the index, or CB_ERR (for -1 as well).
+    int SetCurSel(int index);
+    int GetCount() const;
+    // Selects characters start to end of the edit field (end -1: to the end; start -1:
+    // nothing) and scrolls the caret into view.
+    bool SetEditSel(int start, int end);
+    // Limits what can be typed or pasted into the edit field to maxChars characters (0: no
+    // limit). A longer text set by program stays; it just cannot grow.
+    void LimitText(int maxChars);
+
+  private:
+    std::string readText() const override;
+    void writeText(const char* text) override;
+};

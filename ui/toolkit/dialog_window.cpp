@@ -1,0 +1,106 @@
+#include "dialog_window.h"
+
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QShortcut>
+
+#include "dialog.h"
+#include "text_codec.h"
+
+int pendingPassDepth = 0;
+
+namespace {
+
+QWidget* paintingWidget = nullptr;
+
+}  // namespace
+
+DialogWindow::DialogWindow(CDialog& dialog, QWidget* owner, Qt::WindowFlags flags)
+    : QDialog(owner, flags), dialog_(dialog) {
+    // Alt+Space is where the window menu lives on its home platform; a window manager that
+    // keeps that key for its own menu still leaves the right click and the Menu key.
+    auto* menuKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Space), this);
+    connect(menuKey, &QShortcut::activated, this,
+            [this] { showSystemMenu(mapToGlobal(QPoint(0, 0))); });
+    auto* helpKey = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(helpKey, &QShortcut::activated, this,
+            [this] { dialog_.SendMessage(WM_COMMAND, makeCommand(ID_HELP, BN_CLICKED)); });
+}
+
+QWidget* DialogWindow::widgetInPaint() {
+    return paintingWidget;
+}
+
+void DialogWindow::accept() {
+    dialog_.SendMessage(WM_COMMAND, makeCommand(IDOK, BN_CLICKED));
+}
+
+void DialogWindow::reject() {
+    dialog_.SendMessage(WM_COMMAND, makeCommand(IDCANCEL, BN_CLICKED));
+}
+
+void DialogWindow::closeEvent(QCloseEvent* event) {
+    if (isVisible()) {
+        dialog_.SendMessage(WM_SYSCOMMAND, SC_CLOSE);
+    }
+    // Closed only when the handlers ended the dialog.
+    if (isVisible()) {
+        event->ignore();
+    } else {
+        event->accept();
+    }
+}
+
+void DialogWindow::keyPressEvent(QKeyEvent* event) {
+    if (pendingPassDepth > 0) {
+        event->ignore();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+bool DialogWindow::focusNextPrevChild(bool next) {
+    if (pendingPassDepth > 0) {
+        return false;
+    }
+    return QDialog::focusNextPrevChild(next);
+}
+
+void DialogWindow::paintEvent(QPaintEvent*) {
+    QWidget* const outer = paintingWidget;
+    paintingWidget = this;
+    dialog_.SendMessage(WM_PAINT);
+    paintingWidget = outer;
+}
+
+void DialogWindow::contextMenuEvent(QContextMenuEvent* event) {
+    showSystemMenu(event->globalPos());
+}
+
+void DialogWindow::showSystemMenu(const QPoint& globalPos) {
+    CMenu* menu = dialog_.GetSystemMenu(false);
+    if (menu == nullptr) {
+        return;
+    }
+    unsigned chosen = 0;
+    {
+        QMenu popup(this);
+        for (const CMenu::Item& item : menu->items()) {
+            if ((item.flags & MF_SEPARATOR) != 0) {
+                popup.addSeparator();
+                continue;
+            }
+            QAction* action = popup.addAction(toQString(item.text));
+            action->setEnabled((item.flags & (MF_GRAYED | MF_DISABLED)) == 0);
+            action->setData(item.command);
+        }
+        if (QAction* picked = popup.exec(globalPos)) {
+            chosen = picked->data().toUInt();
+        }
+    }
+    if (chosen != 0) {
+        dialog_.SendMessage(WM_SYSCOMMAND, chosen);
+    }
+}
