@@ -25,18 +25,10 @@
 
 #include <cstdio>
 
+#include "ascii_fold.h"
 #include "message_host.h"
 
 namespace termdb {
-namespace {
-
-// Only A-Z fold; every other byte, 0x80-0xFF included, stands for itself.
-inline unsigned char foldAscii(unsigned char c) {
-    return static_cast<unsigned char>(c - 'A') < 26 ? static_cast<unsigned char>(c + ('a' - 'A'))
-                                                    : c;
-}
-
-}  // namespace
 
 int wildMatch(const char* text, const char* pattern) {
     const auto* t = reinterpret_cast<const unsigned char*>(text);

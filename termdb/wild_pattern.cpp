@@ -2,15 +2,11 @@
 
 #include <cstring>
 
+#include "ascii_fold.h"
 #include "wild_match.h"
 
 namespace termdb {
 namespace {
-
-inline unsigned char foldAscii(unsigned char c) {
-    return static_cast<unsigned char>(c - 'A') < 26 ? static_cast<unsigned char>(c + ('a' - 'A'))
-                                                    : c;
-}
 
 // Compares length bytes of text with the literal (which holds no NUL). A NUL in text is a
 // mismatch, so text is never read past its end.

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "cli_commands.h"
+#include "ascii_fold.h"
 #include "cli_support.h"
 #include "synonym_list.h"
 #include "wild_match.h"
@@ -19,9 +20,8 @@ int printShownRoots(const termdb::TermData& data) {
 }
 
 bool equalIgnoringAsciiCase(const char* a, const char* b) {
-    auto fold = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; };
     for (; *a != '\0' && *b != '\0'; ++a, ++b) {
-        if (fold(*a) != fold(*b)) {
+        if (termdb::foldAscii(*a) != termdb::foldAscii(*b)) {
             return false;
         }
     }
