@@ -192,7 +192,8 @@ def case_reports_failure(args, s):
     """Where no viewer can be started, the launcher exits non-zero and says why on standard
     error and, where notify-send exists, in a notification titled "Quillarbor Help"."""
     folder = os.path.dirname(os.path.abspath(args.launcher))
-    failing = "echo \"xdg-open: no method available for opening '$1'\" >&2; exit 3"
+    failing = ("echo 'xdg-open: 882: www-browser: not found' >&2; "
+               "echo \"xdg-open: no method available for opening '$1'\" >&2; exit 3")
     rows = [
         # name, xdg-open stand-in (None: none on PATH), notify-send, what the message says
         ("no xdg-open", None, True, "xdg-open, which opens web pages on the desktop, was not found"),
