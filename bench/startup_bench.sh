@@ -26,6 +26,7 @@ command -v Xvfb >/dev/null || { echo "startup_bench: needs Xvfb" >&2; exit 2; }
 exec python3 - "$root/scripts" "$build" "$rounds" <<'EOF'
 import os, shutil, signal, statistics, subprocess, sys, tempfile, time
 
+sys.dont_write_bytecode = True
 sys.path.insert(0, sys.argv[1])
 from xsession import XSession
 

@@ -20,6 +20,7 @@ import sys
 import tempfile
 import time
 
+sys.dont_write_bytecode = True  # leave no __pycache__ in the source tree
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "scripts"))
 from screenshot import read_png, text_lines  # noqa: E402
@@ -47,6 +48,12 @@ def list_interior(window, rect):
     sx, sy = window.width / DIALOG_UNITS[0], window.height / DIALOG_UNITS[1]
     x, y, w, h = rect
     return (x * sx + 4, y * sy + 4, (x + w) * sx - 24, (y + h) * sy - 4)
+
+
+def list_lines(window, image):
+    """The lines of text shown in the root list and in the synonyms list."""
+    return tuple(text_lines(image, list_interior(window, rect))
+                 for rect in (ROOT_LIST, SYNONYM_LIST))
 
 
 def describe(events):
@@ -102,19 +109,19 @@ class Run:
         shutil.rmtree(self.cwd, ignore_errors=True)
 
 
-def settled_screenshot(x, window, path, ready, timeout=10):
-    """Screenshots the window until ready(image) holds and two pictures in a row agree, so that
-    the first paint has finished; returns the last image."""
+def settled_screenshot(x, window, path, summary, timeout=10):
+    """Screenshots the window until it is painted (not one flat colour) and summary(image) is
+    the same in two pictures in a row, so that the first paint has finished; returns the last
+    image. A summary rather than the whole picture, because the caret blinks."""
     deadline, last = time.monotonic() + timeout, None
     while True:
         check(x.screenshot(window.id, path), f"import could not save window 0x{window.id:x}")
-        with open(path, "rb") as f:
-            picture = f.read()
         image = read_png(path)
-        if (picture == last and ready(image)) or time.monotonic() > deadline:
+        painted = image.distinct_colours() > 2
+        if (painted and summary(image) == last) or time.monotonic() > deadline:
             return image
-        last = picture
-        time.sleep(0.3)
+        last = summary(image) if painted else None
+        time.sleep(0.2)
 
 
 def case_load_failure_box(x, args):
@@ -124,7 +131,7 @@ def case_load_failure_box(x, args):
     try:
         box = run.wait_for_window()
         image = settled_screenshot(x, box, os.path.join(args.artifacts, "load-failure-box.png"),
-                                   lambda image: image.distinct_colours() > 2)
+                                   lambda image: image.rows)
         check(image.distinct_colours() > 2, "the box's screenshot is blank")
         check(run.proc.poll() is None, "the program ended before the box was closed")
         x.press(box.id, "Return")
@@ -144,7 +151,7 @@ def open_main_window(x, args, data, artifact):
     run = Run(x, args, data)
     window = run.wait_for_window()
     path = os.path.join(args.artifacts, artifact)
-    image = settled_screenshot(x, window, path, lambda image: image.distinct_colours() > 2)
+    image = settled_screenshot(x, window, path, lambda image: list_lines(window, image))
     return run, window, image
 
 
@@ -155,8 +162,7 @@ def case_main_window(x, args):
     check(os.path.exists(args.data), f"no default data at {args.data}")
     run, window, image = open_main_window(x, args, args.data, "main-window.png")
     try:
-        roots = text_lines(image, list_interior(window, ROOT_LIST))
-        synonyms = text_lines(image, list_interior(window, SYNONYM_LIST))
+        roots, synonyms = list_lines(window, image)
         time.sleep(1.0)
         windows = run.windows()
         check(run.proc.poll() is None, f"the program ended by itself: {run.ended()}")
@@ -183,7 +189,7 @@ def case_main_window(x, args):
             check((bare.width, bare.height) == (window.width, window.height),
                   f"window is {bare.width}x{bare.height} without records, "
                   f"{window.width}x{window.height} with them")
-            lines = text_lines(image, list_interior(bare, ROOT_LIST))
+            lines = list_lines(bare, image)[0]
             check(lines == 0, f"root list shows {lines} lines without records, expected none")
             x.press(bare.id, "Escape")
             check(run.wait_for_exit() == 0, "exit status after Escape is not 0")
