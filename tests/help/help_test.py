@@ -132,7 +132,12 @@ def case_opens_first_page(args, s):
     s.stand_in("xdg-open")
     elsewhere = os.path.join(s.path, "elsewhere")
     os.mkdir(elsewhere)
+    # Quillarbor starts the plain name "hh.exe", which the system takes in the working
+    # directory, with "hh.exe" as the launcher's own name.
+    as_quillarbor = [sys.executable, "-c",
+                     "import os; os.execv('hh.exe', ['hh.exe', 'Quillarbor.chm'])"]
     rows = [
+        ("plain name in the working directory", as_quillarbor, folder, ()),
         ("working directory", ["./hh.exe", "Quillarbor.chm"], folder, ()),
         ("along PATH", ["hh.exe", "Quillarbor.chm"], elsewhere, (folder,)),
         ("another help file name", ["./hh.exe", "Other Name.chm"], folder, ()),
