@@ -19,6 +19,9 @@ void warnAbout(CDialog* dialog, const QString& text) {
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(owner != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
     box.exec();
+    if (owner != nullptr) {
+        owner->activateWindow();
+    }
 }
 
 }  // namespace

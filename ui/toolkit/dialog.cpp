@@ -86,7 +86,6 @@ LRESULT CDialog::DoModal() {
             ownerWindow->setBlocked(true);
         }
         window->show();
-        window->raise();
         window->activateWindow();
         QEventLoop loop;
         state_->loop = &loop;
@@ -96,6 +95,11 @@ LRESULT CDialog::DoModal() {
         state_->loop = nullptr;
         if (ownerWindow != nullptr) {
             ownerWindow->setBlocked(false);
+        }
+        // The owner takes over again, as it did before the dialog came up.
+        window->hide();
+        if (ownerWidget != nullptr && ownerWidget->isVisible()) {
+            ownerWidget->activateWindow();
         }
     }
     const int result = state_->result;

@@ -1,0 +1,203 @@
+// The About box: every way it opens from the main window, every way it closes, and what it
+// shows while it is up.
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <memory>
+
+#include "dialog_fixture.h"
+#include "quillarbor_dlg.h"
+#include "resource_ids.h"
+#include "toolkit/dialog_font.h"
+
+using namespace ui_test;
+
+namespace {
+
+enum class Opening { AboutButton, AboutMnemonic, WindowMenu, SystemCommand };
+enum class Closing { OkButton, Enter, Escape, Space, CloseBox };
+
+// What the test saw of the box while it was up.
+struct Seen {
+    bool opened = false;
+    QString title;
+    QStringList texts;
+    QSize picture;
+    bool ownerEnabled = true;
+    bool centred = false;
+    QString focus;
+    bool clickOnOwnerIgnored = false;
+};
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Opening)
+Q_DECLARE_METATYPE(Closing)
+
+class AboutBoxTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void init() {
+        folder_ = std::make_unique<TermDataFolder>(sampleRecords());
+        dialog_ = std::make_unique<CQuillarborDlg>();
+        app_.app.m_pMainWnd = dialog_.get();
+    }
+    void cleanup() {
+        app_.app.m_pMainWnd = nullptr;
+        dialog_.reset();
+        folder_.reset();
+    }
+
+    void opens_data() {
+        QTest::addColumn<Opening>("how");
+        QTest::addColumn<unsigned>("command");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("the About button") << Opening::AboutButton << 0u << true;
+        QTest::newRow("Alt+A") << Opening::AboutMnemonic << 0u << true;
+        QTest::newRow("the window menu's About entry") << Opening::WindowMenu << 0u << true;
+        QTest::newRow("system command 16") << Opening::SystemCommand << 16u << true;
+        QTest::newRow("system command 31 (low bits ignored)")
+            << Opening::SystemCommand << 31u << true;
+        QTest::newRow("system command 15 does not") << Opening::SystemCommand << 15u << false;
+        QTest::newRow("system command 32 does not") << Opening::SystemCommand << 32u << false;
+    }
+    void opens() {
+        QFETCH(Opening, how);
+        QFETCH(unsigned, command);
+        QFETCH(bool, opens);
+        Seen seen;
+        bool mainUsableAfter = false;
+        runModal(*dialog_, [&] {
+            QWidget* main = windowOf(*dialog_);
+            watchAbout(seen, main, Qt::Key_Escape);
+            switch (how) {
+                case Opening::AboutButton:
+                    QTest::mouseClick(widgetFor(*dialog_, IDC_ABOUT), Qt::LeftButton);
+                    break;
+                case Opening::AboutMnemonic:
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
+                    QTest::qWaitFor([&] { return seen.opened; }, 2000);
+                    break;
+                case Opening::WindowMenu:
+                    whenPopupAppears([](QWidget* popup) {
+                        auto* menu = qobject_cast<QMenu*>(popup);
+                        const QList<QAction*> actions = menu->actions();
+                        menu->setActiveAction(actions.last());
+                        QTest::keyClick(menu, Qt::Key_Return);
+                    });
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space, Qt::AltModifier);
+                    break;
+                case Opening::SystemCommand:
+                    dialog_->SendMessage(WM_SYSCOMMAND, command);
+                    break;
+            }
+            mainUsableAfter = dialog_->IsWindowEnabled() && main->isVisible();
+        });
+        QCOMPARE(seen.opened, opens);
+        QVERIFY2(mainUsableAfter, "the main window is usable again");
+        if (!opens) {
+            return;
+        }
+        QCOMPARE(seen.title, QString("About Quillarbor"));
+        QVERIFY2(!seen.ownerEnabled, "the main window is disabled while the box is up");
+        QVERIFY2(seen.clickOnOwnerIgnored, "a click on Exit does nothing while the box is up");
+        QVERIFY2(seen.centred, "the box is centred over the main window");
+    }
+
+    void contents() {
+        Seen seen;
+        runModal(*dialog_, [&] {
+            watchAbout(seen, windowOf(*dialog_), Qt::Key_Escape);
+            QTest::mouseClick(widgetFor(*dialog_, IDC_ABOUT), Qt::LeftButton);
+        });
+        QVERIFY(seen.opened);
+        QCOMPARE(seen.texts.value(0), QString("Quillarbor Version 3.2.1"));
+        QCOMPARE(seen.texts.size(), 4);  // version and the three maker lines
+        QCOMPARE(seen.picture, QSize(32, 32));
+        QCOMPARE(seen.focus, QString("OK"));  // only OK takes the focus
+    }
+
+    void closes_data() {
+        QTest::addColumn<Closing>("how");
+        QTest::newRow("OK button") << Closing::OkButton;
+        QTest::newRow("Enter") << Closing::Enter;
+        QTest::newRow("Escape") << Closing::Escape;
+        QTest::newRow("Space on the focused OK") << Closing::Space;
+        QTest::newRow("close box") << Closing::CloseBox;
+    }
+    void closes() {
+        QFETCH(Closing, how);
+        bool closed = false;
+        bool mainEnabledAfter = false;
+        runModal(*dialog_, [&] {
+            whenModalAppears([&](QWidget* box) {
+                switch (how) {
+                    case Closing::OkButton:
+                        QTest::mouseClick(box->findChild<QPushButton*>(), Qt::LeftButton);
+                        break;
+                    case Closing::Enter:
+                        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                        break;
+                    case Closing::Escape:
+                        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+                        break;
+                    case Closing::Space:
+                        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+                        break;
+                    case Closing::CloseBox:
+                        box->close();
+                        break;
+                }
+                closed = QTest::qWaitFor([box] { return !box->isVisible(); }, 1000);
+                if (!closed) {  // shut by force, so that the test goes on
+                    static_cast<QDialog*>(box)->done(-3);
+                }
+            });
+            QTest::mouseClick(widgetFor(*dialog_, IDC_ABOUT), Qt::LeftButton);
+            mainEnabledAfter = dialog_->IsWindowEnabled();
+        });
+        QVERIFY2(closed, "the box closed");
+        QVERIFY2(mainEnabledAfter, "the main window is enabled again");
+    }
+
+  private:
+    // Records what the About box shows when it comes up, then presses key in it.
+    void watchAbout(Seen& seen, QWidget* main, Qt::Key key) {
+        whenModalAppears([this, &seen, main, key](QWidget* box) {
+            seen.opened = true;
+            seen.title = box->windowTitle();
+            for (QLabel* label : box->findChildren<QLabel*>()) {
+                if (label->pixmap().isNull()) {
+                    seen.texts << label->text();
+                } else {
+                    seen.picture = label->pixmap().deviceIndependentSize().toSize();
+                }
+            }
+            seen.ownerEnabled = dialog_->IsWindowEnabled();
+            const QPoint off = box->frameGeometry().center() - main->frameGeometry().center();
+            seen.centred = off.manhattanLength() <= 4;
+            QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; });
+            if (auto* button = qobject_cast<QPushButton*>(QApplication::focusWidget())) {
+                seen.focus = button->text();
+            }
+            // Input for the main window is blocked while the box is up.
+            QWidget* exit = widgetFor(*dialog_, IDOK);
+            QTest::mouseClick(main->windowHandle(), Qt::LeftButton, {},
+                              exit->mapTo(main, exit->rect().center()));
+            seen.clickOnOwnerIgnored = main->isVisible() && box->isVisible();
+            QTest::keyClick(QApplication::focusWidget(), key);
+        });
+    }
+
+    TestApp app_;
+    std::unique_ptr<TermDataFolder> folder_;
+    std::unique_ptr<CQuillarborDlg> dialog_;
+};
+
+QTEST_MAIN(AboutBoxTest)
+#include "about_box_test.moc"

@@ -1,0 +1,98 @@
+#include "dialog_fixture.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+
+#include "term_file.h"
+
+namespace ui_test {
+
+TermDataFolder::TermDataFolder(const std::vector<std::vector<std::string>>& records)
+    : previous_(std::filesystem::current_path()) {
+    test_support::writeTermFile(dir_, test_support::termText(records));
+    std::filesystem::current_path(dir_.path());
+}
+
+TermDataFolder::~TermDataFolder() {
+    std::error_code ignored;
+    std::filesystem::current_path(previous_, ignored);
+}
+
+const std::vector<std::vector<std::string>>& sampleRecords() {
+    static const std::vector<std::vector<std::string>> records = {
+        {"big", "large", "huge"},
+        {"Abaddon", "hell", "pit"},
+        {"caf\xE9", "coffee house", "bistro"},  // é
+        {"\x9Cuvre", "work", "opus"},           // œ
+        {"a cappella", "unaccompanied"},
+        {"large", "big"},
+    };
+    return records;
+}
+
+namespace {
+void stopWatching();
+}  // namespace
+
+LRESULT runModal(CDialog& dialog, const std::function<void()>& body) {
+    QTimer::singleShot(0, [&dialog, &body] {
+        if (QWidget* window = widgetOf(dialog)) {
+            (void)QTest::qWaitForWindowActive(window);
+        }
+        body();
+        stopWatching();
+        if (QWidget* window = widgetOf(dialog); window != nullptr && window->isVisible()) {
+            dialog.EndDialog(-2);
+        }
+    });
+    return dialog.DoModal();
+}
+
+namespace {
+
+// The watchers still waiting; runModal stops them when its body is done, so that none
+// outlives the test whose variables it refers to.
+std::vector<QPointer<QTimer>>& watchers() {
+    static std::vector<QPointer<QTimer>> list;
+    return list;
+}
+
+void stopWatching() {
+    for (const QPointer<QTimer>& timer : watchers()) {
+        delete timer.data();
+    }
+    watchers().clear();
+}
+
+void whenAppears(QWidget* (*current)(), const std::function<void(QWidget*)>& action) {
+    QWidget* const before = current();
+    auto* timer = new QTimer(qApp);
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, tries, before, current, action] {
+        QWidget* now = current();
+        if (now != nullptr && now != before && now->isVisible()) {
+            timer->stop();
+            timer->deleteLater();
+            action(now);
+        } else if (++*tries > 300) {
+            timer->stop();
+            timer->deleteLater();
+        }
+    });
+    watchers().push_back(timer);
+    timer->start(10);
+}
+
+}  // namespace
+
+void whenModalAppears(const std::function<void(QWidget*)>& action) {
+    whenAppears([] { return QApplication::activeModalWidget(); }, action);
+}
+
+void whenPopupAppears(const std::function<void(QWidget*)>& action) {
+    whenAppears([] { return QApplication::activePopupWidget(); }, action);
+}
+
+}  // namespace ui_test

@@ -1,0 +1,64 @@
+// What the widget tests share: term data in a scratch folder, the real main dialog run
+// modally with a test body inside its loop, and the Qt widgets behind its controls.
+#pragma once
+
+#include <QWidget>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "scratch_dir.h"
+#include "toolkit/dialog.h"
+#include "toolkit/qt_access.h"
+#include "toolkit/win_app.h"
+
+namespace ui_test {
+
+// A scratch folder holding termData.lzma made from records (root first), made the working
+// directory for as long as the object lives.
+class TermDataFolder {
+  public:
+    explicit TermDataFolder(const std::vector<std::vector<std::string>>& records);
+    ~TermDataFolder();
+    TermDataFolder(const TermDataFolder&) = delete;
+    TermDataFolder& operator=(const TermDataFolder&) = delete;
+
+    const std::filesystem::path& path() const { return dir_.path(); }
+
+  private:
+    test_support::ScratchDir dir_;
+    std::filesystem::path previous_;
+};
+
+// The records most tests use: ASCII, a Latin-1 letter and a byte only Windows-1252 has.
+const std::vector<std::vector<std::string>>& sampleRecords();
+
+// Runs dialog modally; body runs inside its modal loop once the window is active. If the
+// body leaves the dialog open, it is ended with -2. Returns what DoModal returned.
+LRESULT runModal(CDialog& dialog, const std::function<void()>& body);
+
+// When the next modal window (other than the one up now) appears within a few seconds, runs
+// action on it; otherwise does nothing.
+void whenModalAppears(const std::function<void(QWidget*)>& action);
+// The same for the next popup menu.
+void whenPopupAppears(const std::function<void(QWidget*)>& action);
+
+// The widget behind control id of dialog, cast to W; nullptr if it is not one.
+template <class W = QWidget>
+W* widgetFor(const CDialog& dialog, int id) {
+    CWnd* control = dialog.GetDlgItem(id);
+    return control == nullptr ? nullptr : qobject_cast<W*>(widgetOf(*control));
+}
+
+inline QWidget* windowOf(const CDialog& dialog) {
+    return widgetOf(dialog);
+}
+
+// An application object for the dialogs to find (the main window, the icon).
+struct TestApp {
+    CWinApp app;
+};
+
+}  // namespace ui_test

@@ -1,0 +1,467 @@
+// The main dialog as it opens and closes: the first view, the template's layout, the
+// keyboard, the length check on Exit, and the window menu.
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <memory>
+
+#include "dialog_fixture.h"
+#include "quillarbor_dlg.h"
+#include "resource_ids.h"
+#include "toolkit/controls.h"
+#include "toolkit/dialog_font.h"
+
+using namespace ui_test;
+
+namespace {
+
+// The main dialog with a recording entry ahead of the real table, so that a test sees which
+// button a key pressed (the search commands have no handlers of their own yet).
+class RecordingDlg : public CQuillarborDlg {
+  public:
+    std::vector<int> clicks;
+    QStringList listEvents;
+
+  protected:
+    const MessageMap* GetMessageMap() const override { return &messageMap; }
+
+  private:
+    void findRoots() { clicks.push_back(IDC_FIND_ROOTS); }
+    void findBySynonym() { clicks.push_back(IDC_FIND_BY_SYNONYM); }
+    void help() { clicks.push_back(IDC_HELP_BUTTON); }
+    void rootSelChange() { listEvents << "roots: selection changed"; }
+    void rootDblClk() { listEvents << "roots: double click"; }
+    void synonymSelChange() { listEvents << "synonyms: selection changed"; }
+
+    static const MessageMapOf<RecordingDlg> messageMap;
+};
+
+const MessageMapOf<RecordingDlg> RecordingDlg::messageMap{
+    &CQuillarborDlg::messageMap,
+    {
+        {WM_COMMAND, BN_CLICKED, IDC_FIND_ROOTS, &RecordingDlg::findRoots},
+        {WM_COMMAND, BN_CLICKED, IDC_FIND_BY_SYNONYM, &RecordingDlg::findBySynonym},
+        {WM_COMMAND, BN_CLICKED, IDC_HELP_BUTTON, &RecordingDlg::help},
+        {WM_COMMAND, LBN_SELCHANGE, IDC_ROOT_LIST, &RecordingDlg::rootSelChange},
+        {WM_COMMAND, LBN_DBLCLK, IDC_ROOT_LIST, &RecordingDlg::rootDblClk},
+        {WM_COMMAND, LBN_SELCHANGE, IDC_SYNONYM_LIST, &RecordingDlg::synonymSelChange},
+    }};
+
+QString nameOf(int id) {
+    switch (id) {
+        case IDC_FIND_ROOTS:
+            return "Find In Root Words and Phrases";
+        case IDC_FIND_BY_SYNONYM:
+            return "Find Roots With This Synonym";
+        case IDC_HELP_BUTTON:
+            return "Help";
+        default:
+            return QString::number(id);
+    }
+}
+
+enum class Closing { Escape, ExitClick, ExitMnemonic, CloseBox, WindowMenuClose };
+
+enum class ListAction {
+    SelectByProgram,
+    FillByProgram,
+    ArrowKeys,
+    Click,
+    DoubleClick,
+    ClickBelowEntries,
+};
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Closing)
+Q_DECLARE_METATYPE(ListAction)
+
+class MainDialogTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void init() {
+        folder_ = std::make_unique<TermDataFolder>(sampleRecords());
+        dialog_ = std::make_unique<RecordingDlg>();
+        app_.app.m_pMainWnd = dialog_.get();
+    }
+    void cleanup() {
+        app_.app.m_pMainWnd = nullptr;
+        dialog_.reset();
+        folder_.reset();
+    }
+
+    void firstViewLists() {
+        runModal(*dialog_, [this] {
+            auto* roots = widgetFor<QListWidget>(*dialog_, IDC_ROOT_LIST);
+            QStringList shown;
+            for (int i = 0; i < roots->count(); ++i) {
+                shown << roots->item(i)->text();
+            }
+            // Every root in data order, the 8-bit bytes shown as their Windows-1252 letters.
+            const QStringList expected = {
+                "big",        "Abaddon", QString::fromUtf8("café"), QString::fromUtf8("œuvre"),
+                "a cappella", "large"};
+            QCOMPARE(shown, expected);
+            QVERIFY2(roots->selectedItems().isEmpty(), "no root is selected");
+            QCOMPARE(dialog_->GetDlgItemAs<CListBox>(IDC_ROOT_LIST)->GetCurSel(), LB_ERR);
+            QCOMPARE(widgetFor<QListWidget>(*dialog_, IDC_SYNONYM_LIST)->count(), 0);
+        });
+    }
+
+    void firstViewControls_data() {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("word field is empty") << IDC_WORD << true << "";
+        QTest::newRow("Copy is disabled") << IDC_COPY_SYNONYM << false << "&Copy Selected Synonym";
+        QTest::newRow("Show All is disabled")
+            << IDC_SHOW_ALL << false << "Show All &Root Words and Phrases";
+        QTest::newRow("Find In Root is enabled")
+            << IDC_FIND_ROOTS << true << "&Find In Root Words and Phrases";
+        QTest::newRow("Find Roots With is enabled")
+            << IDC_FIND_BY_SYNONYM << true << "Find Roots With This &Synonym";
+        QTest::newRow("Help is enabled") << IDC_HELP_BUTTON << true << "&Help";
+        QTest::newRow("About is enabled") << IDC_ABOUT << true << "&About";
+        QTest::newRow("Exit is enabled") << IDOK << true << "E&xit";
+        QTest::newRow("synonyms label")
+            << IDC_SYNONYMS_LABEL << true << "Synonyms for Selected Root Word or Phrase";
+        QTest::newRow("roots label") << IDC_ROOTS_LABEL << true << "Root Words and Phrases";
+    }
+    void firstViewControls() {
+        QFETCH(int, id);
+        QFETCH(bool, enabled);
+        QFETCH(QString, text);
+        runModal(*dialog_, [&] {
+            CWnd* control = dialog_->GetDlgItem(id);
+            QVERIFY(control != nullptr);
+            QCOMPARE(control->IsWindowEnabled(), enabled);
+            QCOMPARE(QString::fromStdString(control->GetWindowText()), text);
+        });
+    }
+
+    void firstViewFocusAndWindow() {
+        runModal(*dialog_, [this] {
+            QWidget* window = windowOf(*dialog_);
+            auto* word = widgetFor<QComboBox>(*dialog_, IDC_WORD);
+            QCOMPARE(QApplication::focusWidget(), word);
+            QCOMPARE(window->windowTitle(), QString("Quillarbor"));
+            QCOMPARE(window->minimumSize(), window->maximumSize());
+            const Qt::WindowFlags flags = window->windowFlags();
+            QVERIFY(flags.testFlag(Qt::WindowMinimizeButtonHint));
+            QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+            QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+            QVERIFY2(!window->windowIcon().isNull(), "the window carries the program's icon");
+            // Centred in the screen's work area, give or take the frame, which is not known
+            // before the window is first shown.
+            const QRect work = window->screen()->availableGeometry();
+            const QPoint off = window->frameGeometry().center() - work.center();
+            const QSize frame = window->frameGeometry().size() - window->size();
+            QVERIFY2(
+                std::abs(off.x()) <= frame.width() + 1 && std::abs(off.y()) <= frame.height() + 1,
+                qPrintable(QString("off centre by %1,%2").arg(off.x()).arg(off.y())));
+        });
+    }
+
+    void windowMenu_data() {
+        QTest::addColumn<bool>("byKey");
+        QTest::newRow("right click on the background") << false;
+        QTest::newRow("Alt+Space") << true;
+    }
+    void windowMenu() {
+        QFETCH(bool, byKey);
+        QStringList entries;
+        QStringList disabled;
+        runModal(*dialog_, [&] {
+            QWidget* window = windowOf(*dialog_);
+            whenPopupAppears([&](QWidget* popup) {
+                for (QAction* action : static_cast<QMenu*>(popup)->actions()) {
+                    entries << (action->isSeparator() ? "-" : action->text());
+                    if (!action->isEnabled()) {
+                        disabled << action->text();
+                    }
+                }
+                QTest::keyClick(popup, Qt::Key_Escape);
+            });
+            if (byKey) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space, Qt::AltModifier);
+            } else {
+                const QPoint background = backgroundPoint();
+                QVERIFY(window->childAt(background) == nullptr);
+                // Through the window, as the platform delivers it, so that Qt makes the
+                // context-menu event of it.
+                QTest::mouseClick(window->windowHandle(), Qt::RightButton, {}, background);
+            }
+        });
+        QVERIFY2(entries.size() >= 2, qPrintable(entries.join(", ")));
+        QCOMPARE(entries.mid(entries.size() - 2), (QStringList{"-", "&About Quillarbor..."}));
+        QVERIFY2(disabled.contains("Ma&ximize"), qPrintable(disabled.join(", ")));
+        QVERIFY(!disabled.contains("&About Quillarbor..."));
+    }
+
+    void templateLayout_data() {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QRect>("dialogUnits");
+        QTest::newRow("word field (height is the field's own)") << IDC_WORD << QRect(6, 18, 122, 0);
+        QTest::newRow("root list") << IDC_ROOT_LIST << QRect(6, 68, 118, 91);
+        QTest::newRow("synonyms list") << IDC_SYNONYM_LIST << QRect(132, 68, 189, 91);
+        QTest::newRow("Find In Root") << IDC_FIND_ROOTS << QRect(135, 8, 118, 14);
+        QTest::newRow("Show All") << IDC_SHOW_ALL << QRect(5, 163, 119, 16);
+        QTest::newRow("Exit") << IDOK << QRect(281, 163, 40, 16);
+        QTest::newRow("roots label") << IDC_ROOTS_LABEL << QRect(20, 56, 91, 9);
+    }
+    void templateLayout() {
+        QFETCH(int, id);
+        QFETCH(QRect, dialogUnits);
+        runModal(*dialog_, [&] {
+            QWidget* window = windowOf(*dialog_);
+            // Dialog units: a quarter of the font's average character width, an eighth of
+            // its height.
+            const DialogBaseUnits units = measureBaseUnits(window->font());
+            const auto px = [&](int du) { return mulDiv(du, units.x, 4); };
+            const auto py = [&](int du) { return mulDiv(du, units.y, 8); };
+            QCOMPARE(window->size(), QSize(px(327), py(185)));
+            const QRect got = widgetFor(*dialog_, id)->geometry();
+            const QRect& du = dialogUnits;
+            QCOMPARE(got.topLeft(), QPoint(px(du.x()), py(du.y())));
+            QCOMPARE(got.width(), px(du.x() + du.width()) - px(du.x()));
+            if (du.height() > 0) {
+                QCOMPARE(got.height(), py(du.y() + du.height()) - py(du.y()));
+            }
+        });
+    }
+
+    void accessibleNames_data() {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("word field") << IDC_WORD << "Type/select a word or phrase (*? Ok)";
+        QTest::newRow("root list") << IDC_ROOT_LIST << "Root Words and Phrases";
+        QTest::newRow("synonyms list")
+            << IDC_SYNONYM_LIST << "Synonyms for Selected Root Word or Phrase";
+    }
+    void accessibleNames() {
+        QFETCH(int, id);
+        QFETCH(QString, name);
+        runModal(*dialog_, [&] { QCOMPARE(widgetFor(*dialog_, id)->accessibleName(), name); });
+    }
+
+    void tabOrder() {
+        // Template order, the disabled Copy and Show All left out, round to the start.
+        const QList<int> expected = {
+            IDC_ROOT_LIST,   IDC_SYNONYM_LIST, IDC_FIND_ROOTS, IDC_FIND_BY_SYNONYM,
+            IDC_HELP_BUTTON, IDC_ABOUT,        IDOK,           IDC_WORD};
+        QList<int> visited;
+        runModal(*dialog_, [&] {
+            for (int step = 0; step < expected.size(); ++step) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                visited << idOf(QApplication::focusWidget());
+            }
+        });
+        QCOMPARE(visited, expected);
+    }
+
+    void enterPressesDefaultButton_data() {
+        QTest::addColumn<int>("focus");
+        QTest::addColumn<int>("pressed");
+        QTest::newRow("Enter in the word field") << IDC_WORD << IDC_FIND_ROOTS;
+        QTest::newRow("Enter in the root list") << IDC_ROOT_LIST << IDC_FIND_ROOTS;
+        QTest::newRow("Enter on a focused Help button") << IDC_HELP_BUTTON << IDC_HELP_BUTTON;
+        QTest::newRow("Enter on a focused Find Roots With")
+            << IDC_FIND_BY_SYNONYM << IDC_FIND_BY_SYNONYM;
+    }
+    void enterPressesDefaultButton() {
+        QFETCH(int, focus);
+        QFETCH(int, pressed);
+        const LRESULT result = runModal(*dialog_, [&] {
+            dialog_->GetDlgItem(focus)->SetFocus();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        });
+        QCOMPARE(result, LRESULT{-2});  // still open afterwards
+        QCOMPARE(dialog_->clicks.size(), std::size_t{1});
+        QCOMPARE(nameOf(dialog_->clicks.front()), nameOf(pressed));
+    }
+
+    void listNotifications_data() {
+        QTest::addColumn<ListAction>("action");
+        QTest::addColumn<QStringList>("events");
+        QTest::addColumn<int>("selected");
+        QTest::newRow("selecting by program says nothing")
+            << ListAction::SelectByProgram << QStringList{} << 3;
+        QTest::newRow("refilling by program says nothing")
+            << ListAction::FillByProgram << QStringList{} << -1;
+        QTest::newRow("each arrow key move is reported")
+            << ListAction::ArrowKeys
+            << QStringList{"roots: selection changed", "roots: selection changed"} << 2;
+        QTest::newRow("a click on an entry is reported")
+            << ListAction::Click << QStringList{"roots: selection changed"} << 2;
+        QTest::newRow("a double click reports the selection, then the double click")
+            << ListAction::DoubleClick
+            << QStringList{"roots: selection changed", "roots: double click"} << 2;
+        QTest::newRow("a click below the entries changes nothing")
+            << ListAction::ClickBelowEntries << QStringList{} << 1;
+    }
+    void listNotifications() {
+        QFETCH(ListAction, action);
+        QFETCH(QStringList, events);
+        QFETCH(int, selected);
+        int gotSelected = -99;
+        runModal(*dialog_, [&] {
+            auto* roots = dialog_->GetDlgItemAs<CListBox>(IDC_ROOT_LIST);
+            auto* list = widgetFor<QListWidget>(*dialog_, IDC_ROOT_LIST);
+            const auto entryCentre = [list](int row) {
+                return list->visualItemRect(list->item(row)).center();
+            };
+            switch (action) {
+                case ListAction::SelectByProgram:
+                    QCOMPARE(roots->SetCurSel(3), 3);
+                    break;
+                case ListAction::FillByProgram:
+                    roots->SetCurSel(1);
+                    roots->ResetContent();
+                    for (const char* root : {"one", "two", "three"}) {
+                        roots->AddString(root);
+                    }
+                    QCOMPARE(roots->InsertString(0, "zero"), 0);
+                    QCOMPARE(roots->GetCount(), 4);
+                    break;
+                case ListAction::ArrowKeys:
+                    // The focus puts the caret on the first entry, unselected; each arrow
+                    // key then moves the selection one on.
+                    list->setFocus();
+                    QTest::keyClick(list, Qt::Key_Down);
+                    QTest::keyClick(list, Qt::Key_Down);
+                    break;
+                case ListAction::Click:
+                    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, entryCentre(2));
+                    break;
+                case ListAction::DoubleClick:
+                    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, entryCentre(2));
+                    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, entryCentre(2));
+                    break;
+                case ListAction::ClickBelowEntries:
+                    roots->SetCurSel(1);
+                    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                                      QPoint(5, list->viewport()->height() - 3));
+                    break;
+            }
+            gotSelected = roots->GetCurSel();
+        });
+        QCOMPARE(dialog_->listEvents, events);
+        QCOMPARE(gotSelected, selected);
+    }
+
+    void closing_data() {
+        QTest::addColumn<Closing>("how");
+        QTest::addColumn<int>("result");
+        QTest::newRow("Escape cancels") << Closing::Escape << IDCANCEL;
+        QTest::newRow("Exit button ends with OK") << Closing::ExitClick << IDOK;
+        QTest::newRow("Alt+X presses Exit") << Closing::ExitMnemonic << IDOK;
+        QTest::newRow("close box cancels") << Closing::CloseBox << IDCANCEL;
+        QTest::newRow("Close in the window menu cancels") << Closing::WindowMenuClose << IDCANCEL;
+    }
+    void closing() {
+        QFETCH(Closing, how);
+        QFETCH(int, result);
+        const LRESULT got = runModal(*dialog_, [&] {
+            QWidget* focus = QApplication::focusWidget();
+            switch (how) {
+                case Closing::Escape:
+                    QTest::keyClick(focus, Qt::Key_Escape);
+                    break;
+                case Closing::ExitClick:
+                    QTest::mouseClick(widgetFor(*dialog_, IDOK), Qt::LeftButton);
+                    break;
+                case Closing::ExitMnemonic:
+                    // A mnemonic presses its button with a short animation.
+                    QTest::keyClick(focus, Qt::Key_X, Qt::AltModifier);
+                    QTRY_VERIFY(!windowOf(*dialog_)->isVisible());
+                    break;
+                case Closing::CloseBox:
+                    windowOf(*dialog_)->close();
+                    break;
+                case Closing::WindowMenuClose:
+                    dialog_->SendMessage(WM_SYSCOMMAND, SC_CLOSE);
+                    break;
+            }
+        });
+        QCOMPARE(got, LRESULT{result});
+        QVERIFY(dialog_->clicks.empty());
+    }
+
+    void exitChecksLength_data() {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<bool>("warns");
+        QTest::newRow("1000 characters end the dialog") << 1000 << false;
+        QTest::newRow("1001 characters warn and stay open") << 1001 << true;
+    }
+    void exitChecksLength() {
+        QFETCH(int, length);
+        QFETCH(bool, warns);
+        QString warning;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        bool stayedOpen = false;
+        bool focusBack = false;
+        const LRESULT result = runModal(*dialog_, [&] {
+            // Only the program can put more than 1000 characters there.
+            dialog_->GetDlgItem(IDC_WORD)->SetWindowText(std::string(length, 'w').c_str());
+            dialog_->GetDlgItem(IDC_ABOUT)->SetFocus();
+            whenModalAppears([&](QWidget* modal) {
+                if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                    warning = box->text();
+                    icon = box->icon();
+                }
+                QTest::keyClick(modal, Qt::Key_Return);
+            });
+            QTest::mouseClick(widgetFor(*dialog_, IDOK), Qt::LeftButton);
+            QWidget* window = windowOf(*dialog_);
+            stayedOpen = window != nullptr && window->isVisible();
+            auto* word = widgetFor<QComboBox>(*dialog_, IDC_WORD);
+            // The focus comes back once the window is active again.
+            focusBack = stayedOpen && word != nullptr &&
+                        QTest::qWaitFor([&] { return QApplication::focusWidget() == word; }) &&
+                        word->lineEdit()->selectedText().size() == length;
+        });
+        if (warns) {
+            QCOMPARE(warning, QString("Enter no more than 1000 characters."));
+            QCOMPARE(icon, QMessageBox::Warning);
+            QVERIFY2(stayedOpen, "the dialog stays open");
+            QVERIFY2(focusBack, "the word field has the focus, its text selected");
+            QCOMPARE(result, LRESULT{-2});
+        } else {
+            QCOMPARE(warning, QString());
+            QCOMPARE(result, LRESULT{IDOK});
+        }
+    }
+
+  private:
+    QPoint backgroundPoint() const {
+        // Between the second search button and the list labels, where no control is.
+        const DialogBaseUnits units = measureBaseUnits(windowOf(*dialog_)->font());
+        return {mulDiv(200, units.x, 4), mulDiv(46, units.y, 8)};
+    }
+
+    int idOf(QWidget* widget) const {
+        for (int id : {IDC_WORD, IDC_ROOT_LIST, IDC_SYNONYM_LIST, IDC_COPY_SYNONYM, IDC_FIND_ROOTS,
+                       IDC_FIND_BY_SYNONYM, IDC_SHOW_ALL, IDC_HELP_BUTTON, IDC_ABOUT, IDOK}) {
+            QWidget* control = widgetFor(*dialog_, id);
+            if (control != nullptr && (control == widget || control->isAncestorOf(widget))) {
+                return id;
+            }
+        }
+        return 0;
+    }
+
+    TestApp app_;
+    std::unique_ptr<TermDataFolder> folder_;
+    std::unique_ptr<RecordingDlg> dialog_;
+};
+
+QTEST_MAIN(MainDialogTest)
+#include "main_dialog_test.moc"
