@@ -23,7 +23,16 @@ const MessageMapOf<CQuillarborDlg> CQuillarborDlg::messageMap{
         {WM_SYSCOMMAND, 0, 0, &CQuillarborDlg::OnSysCommand},
         {WM_PAINT, 0, 0, &CQuillarborDlg::OnPaint},
         {WM_QUERYDRAGICON, 0, 0, &CQuillarborDlg::OnQueryDragIcon},
+        {WM_COMMAND, BN_CLICKED, IDC_FIND_ROOTS, &CQuillarborDlg::OnFindRoots},
         {WM_COMMAND, BN_CLICKED, IDC_ABOUT, &CQuillarborDlg::OnAboutButton},
+        {WM_COMMAND, BN_CLICKED, IDC_HELP_BUTTON, &CQuillarborDlg::OnHelpButton},
+        {WM_COMMAND, BN_CLICKED, IDC_COPY_SYNONYM, &CQuillarborDlg::OnCopySynonym},
+        {WM_COMMAND, LBN_SELCHANGE, IDC_SYNONYM_LIST, &CQuillarborDlg::OnSynonymSelChange},
+        {WM_COMMAND, LBN_SELCHANGE, IDC_ROOT_LIST, &CQuillarborDlg::OnRootSelChange},
+        {WM_COMMAND, BN_CLICKED, IDC_SHOW_ALL, &CQuillarborDlg::OnShowAll},
+        {WM_COMMAND, BN_CLICKED, IDC_FIND_BY_SYNONYM, &CQuillarborDlg::OnFindBySynonym},
+        {WM_COMMAND, LBN_DBLCLK, IDC_SYNONYM_LIST, &CQuillarborDlg::OnSynonymDblClk},
+        {WM_COMMAND, LBN_DBLCLK, IDC_ROOT_LIST, &CQuillarborDlg::OnRootDblClk},
     }};
 
 CQuillarborDlg::CQuillarborDlg() : CDialog(IDD_MAIN_DIALOG), wordText() {

@@ -27,12 +27,35 @@ class CQuillarborDlg : public CDialog {
     HICON OnQueryDragIcon();
     void OnAboutButton();
 
+    void OnHelpButton();  // help_command.cpp: starts the help viewer
+
+    // The searches and the lists (search_commands.cpp). Each reads the word field's text
+    // from the control when it needs it, never wordText.
+    void OnFindRoots();
+    void OnFindBySynonym();
+    void OnShowAll();
+    void OnRootSelChange();
+    void OnSynonymSelChange();
+    void OnCopySynonym();
+    void OnSynonymDblClk();
+    void OnRootDblClk();
+
     static const MessageMapOf<CQuillarborDlg> messageMap;
 
   private:
+    void showSynonymsOf(int record);
+    void fillSynonymList();
+    void addToHistory(std::string text);  // takes its own copy
+    void pumpMessages();
+    void showWorking();
+    void showNoMatches();
+    void finishAtWordField();
+
     std::string wordText;  // the word field's text as the data exchange last saw it
     HICON appIcon;
     termdb::TermData termData;
     char markPrefix[4];               // "-> ", put before the synonyms that match the word field
     termdb::SynonymList synonymList;  // the synonyms of the chosen root
+    // True while the root list holds only "[no matches]", a line that stands for no record.
+    bool noMatchesShown = false;
 };

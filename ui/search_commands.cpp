@@ -1,0 +1,279 @@
+// The main dialog's commands: both searches, Show All, the synonyms of a chosen root with
+// the matches marked, the word history, Copy and the double clicks.
+//
+// Each search and each root choice first shows "Working......" and runs one pass over the
+// pending messages, so that the line is painted before the work runs synchronously. Inside
+// that pass another handler may run to completion (the buttons disabled before it are the
+// only guards); the interrupted handler then goes on with the word or record it took before
+// the pass and rewrites the lists with its own results.
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "quillarbor_dlg.h"
+#include "resource_ids.h"
+#include "toolkit/clipboard.h"
+#include "toolkit/controls.h"
+#include "toolkit/pending_messages.h"
+#include "wild_match.h"
+
+namespace {
+
+constexpr int HISTORY_MAX = 20;
+// The clipboard block is at least this big; a longer entry gets a block of its own size.
+constexpr std::size_t CLIPBOARD_BLOCK_SIZE = 200;
+constexpr int MARK_LENGTH = 3;  // the characters of markPrefix before its NUL
+
+constexpr const char* WORKING_LINE = "Working......";
+constexpr const char* NO_MATCHES_LINE = "[no matches]";
+constexpr const char* TYPING_HINT[] = {
+    "Please type a word or phrase",    "at the upper left.", "Wild cards (*?) are ok.", "",
+    "OR select a root word or phrase", "at the left.",
+};
+
+void enable(const CDialog& dialog, int id, bool enabled) {
+    dialog.GetDlgItem(id)->EnableWindow(enabled);
+}
+
+// The whole text of the word field at this moment.
+std::string readWord(const CDialog& dialog) {
+    return dialog.GetDlgItem(IDC_WORD)->GetWindowText();
+}
+
+void showTypingHint(CListBox& synonymsList) {
+    for (const char* line : TYPING_HINT) {
+        synonymsList.AddString(line);
+    }
+}
+
+// The selected entry of list without the mark before it, if it has one; false when nothing
+// is selected.
+bool selectedTerm(const CListBox& list, const char* markPrefix, std::string& term) {
+    const int selected = list.GetCurSel();
+    if (selected == LB_ERR) {
+        return false;
+    }
+    list.GetText(selected, term);
+    if (term.compare(0, MARK_LENGTH, markPrefix, MARK_LENGTH) == 0) {
+        term.erase(0, MARK_LENGTH);
+    }
+    return true;
+}
+
+}  // namespace
+
+void CQuillarborDlg::OnFindRoots() {
+    enable(*this, IDC_FIND_ROOTS, false);
+    const std::string word = readWord(*this);
+    auto* rootList = GetDlgItemAs<CListBox>(IDC_ROOT_LIST);
+    auto* synonymsList = GetDlgItemAs<CListBox>(IDC_SYNONYM_LIST);
+    enable(*this, IDC_COPY_SYNONYM, false);
+    synonymsList->ResetContent();
+
+    if (word.empty()) {
+        showTypingHint(*synonymsList);
+    } else {
+        addToHistory(word);
+        showWorking();
+        pumpMessages();
+        if (termData.findRoots(word.c_str())) {
+            rootList->ResetContent();
+            for (int i = 0; i < termData.shownCount; ++i) {
+                rootList->AddString(termData.roots[termData.shownRoots[i]]);
+            }
+            noMatchesShown = false;
+            rootList->SetCurSel(0);
+            synonymList.addSynonyms(termData, termData.shownRoots[0]);
+        } else {
+            synonymList.clear();
+            showNoMatches();
+            synonymsList->ResetContent();
+        }
+        enable(*this, IDC_SHOW_ALL, true);
+        fillSynonymList();
+    }
+    finishAtWordField();
+    enable(*this, IDC_FIND_ROOTS, true);
+}
+
+void CQuillarborDlg::OnFindBySynonym() {
+    enable(*this, IDC_FIND_BY_SYNONYM, false);
+    const std::string word = readWord(*this);
+    auto* rootList = GetDlgItemAs<CListBox>(IDC_ROOT_LIST);
+    auto* synonymsList = GetDlgItemAs<CListBox>(IDC_SYNONYM_LIST);
+    enable(*this, IDC_COPY_SYNONYM, false);
+    synonymsList->ResetContent();
+
+    if (word.empty()) {
+        showTypingHint(*synonymsList);
+    } else {
+        addToHistory(word);
+        showWorking();
+        pumpMessages();
+        if (termData.markMatchingTerms(word.c_str())) {
+            termData.collectMarkedRoots();
+        } else {
+            termData.shownCount = 0;
+        }
+        if (termData.shownCount <= 0) {
+            synonymList.clear();
+            showNoMatches();
+        } else {
+            rootList->ResetContent();
+            for (int i = 0; i < termData.shownCount; ++i) {
+                rootList->AddString(termData.roots[termData.shownRoots[i]]);
+            }
+            noMatchesShown = false;
+        }
+        synonymsList->ResetContent();
+        enable(*this, IDC_SHOW_ALL, true);
+    }
+    enable(*this, IDC_FIND_BY_SYNONYM, true);
+    finishAtWordField();
+}
+
+void CQuillarborDlg::OnShowAll() {
+    enable(*this, IDC_SHOW_ALL, false);
+    auto* rootList = GetDlgItemAs<CListBox>(IDC_ROOT_LIST);
+    // "[no matches]" stands for no record, so with it selected nothing is selected again.
+    const int selected = noMatchesShown ? LB_ERR : rootList->GetCurSel();
+    const int record = selected == LB_ERR ? -1 : termData.shownRoots[selected];
+
+    termData.showAllRoots();
+    rootList->ResetContent();
+    for (const char* const* root = termData.roots; *root != nullptr; ++root) {
+        rootList->AddString(*root);
+    }
+    noMatchesShown = false;
+    if (record >= 0) {
+        rootList->SetCurSel(record);
+    }
+    finishAtWordField();
+}
+
+void CQuillarborDlg::OnRootSelChange() {
+    const int selected = GetDlgItemAs<CListBox>(IDC_ROOT_LIST)->GetCurSel();
+    if (selected == LB_ERR || noMatchesShown) {
+        return;
+    }
+    showSynonymsOf(termData.shownRoots[selected]);
+}
+
+void CQuillarborDlg::showSynonymsOf(int record) {
+    enable(*this, IDC_COPY_SYNONYM, false);
+    showWorking();
+    pumpMessages();
+    enable(*this, IDC_FIND_ROOTS, false);
+    synonymList.addSynonyms(termData, record);
+    fillSynonymList();
+}
+
+void CQuillarborDlg::fillSynonymList() {
+    auto* synonymsList = GetDlgItemAs<CListBox>(IDC_SYNONYM_LIST);
+    synonymsList->ResetContent();
+    // The marks follow the field as it is now, which after a root choice need not be the
+    // text of the last search.
+    const std::string word = readWord(*this);
+    for (const char* const* term = synonymList.synonyms; *term != nullptr; ++term) {
+        const int match = termdb::wildMatch(*term, word.c_str());
+        if (match == termdb::WILD_TOO_MANY_STARS) {
+            termdb::warnTooManyStars();
+            break;
+        }
+        if (match == termdb::WILD_MATCH) {
+            // Sized to the term: a long marked term is shown whole.
+            synonymsList->AddString((std::string(markPrefix) + *term).c_str());
+        } else {
+            synonymsList->AddString(*term);
+        }
+    }
+    enable(*this, IDC_FIND_ROOTS, true);
+}
+
+void CQuillarborDlg::addToHistory(std::string text) {
+    auto* word = GetDlgItemAs<CComboBox>(IDC_WORD);
+    for (int found = word->FindStringExact(-1, text.c_str()); found != CB_ERR;
+         found = word->FindStringExact(-1, text.c_str())) {
+        if (word->DeleteString(found) == CB_ERR) {
+            break;
+        }
+    }
+    const int inserted = word->InsertString(0, text.c_str());
+    word->SetCurSel(0);
+    if (inserted != CB_ERRSPACE && word->GetCount() > HISTORY_MAX) {
+        word->DeleteString(word->GetCount() - 1);
+    }
+}
+
+void CQuillarborDlg::OnSynonymSelChange() {
+    if (GetDlgItemAs<CListBox>(IDC_SYNONYM_LIST)->GetCurSel() != LB_ERR) {
+        enable(*this, IDC_COPY_SYNONYM, true);
+    }
+}
+
+void CQuillarborDlg::OnCopySynonym() {
+    std::string text;
+    if (!selectedTerm(*GetDlgItemAs<CListBox>(IDC_SYNONYM_LIST), markPrefix, text)) {
+        return;
+    }
+    // Sized to the text, so that a long entry is copied whole.
+    auto block = CClipboardBlock::Allocate(std::max(CLIPBOARD_BLOCK_SIZE, text.size() + 1));
+    if (block == nullptr) {
+        return;
+    }
+    std::memcpy(block->Data(), text.c_str(), text.size() + 1);
+    if (!CClipboard::Open(this)) {
+        return;
+    }
+    CClipboard::Empty();
+    CClipboard::SetText(std::move(block));
+    CClipboard::Close();
+}
+
+void CQuillarborDlg::OnSynonymDblClk() {
+    std::string term;
+    if (!selectedTerm(*GetDlgItemAs<CListBox>(IDC_SYNONYM_LIST), markPrefix, term)) {
+        return;
+    }
+    auto* word = GetDlgItemAs<CComboBox>(IDC_WORD);
+    word->SetWindowText(term.c_str());
+    word->SetEditSel(0, -1);
+    word->SetFocus();
+}
+
+void CQuillarborDlg::OnRootDblClk() {
+    const auto* rootList = GetDlgItemAs<CListBox>(IDC_ROOT_LIST);
+    const int selected = rootList->GetCurSel();
+    if (selected == LB_ERR) {
+        return;
+    }
+    std::string root;
+    rootList->GetText(selected, root);
+    auto* word = GetDlgItemAs<CComboBox>(IDC_WORD);
+    word->SetWindowText(root.c_str());
+    word->SetEditSel(0, -1);
+    word->SetFocus();
+}
+
+void CQuillarborDlg::pumpMessages() {
+    DispatchPendingMessages();
+}
+
+void CQuillarborDlg::showWorking() {
+    auto* synonymsList = GetDlgItemAs<CListBox>(IDC_SYNONYM_LIST);
+    synonymsList->ResetContent();
+    synonymsList->AddString(WORKING_LINE);
+}
+
+void CQuillarborDlg::showNoMatches() {
+    auto* rootList = GetDlgItemAs<CListBox>(IDC_ROOT_LIST);
+    rootList->ResetContent();
+    rootList->AddString(NO_MATCHES_LINE);
+    noMatchesShown = true;
+}
+
+void CQuillarborDlg::finishAtWordField() {
+    auto* word = GetDlgItemAs<CComboBox>(IDC_WORD);
+    word->SetEditSel(0, -1);
+    word->SetFocus();
+}
