@@ -81,7 +81,7 @@ class AboutBoxTest : public QObject {
                     break;
                 case Opening::AboutMnemonic:
                     QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
-                    QTest::qWaitFor([&] { return seen.opened; }, 2000);
+                    (void)QTest::qWaitFor([&] { return seen.opened; }, 2000);
                     break;
                 case Opening::WindowMenu:
                     whenPopupAppears([](QWidget* popup) {
@@ -181,7 +181,7 @@ class AboutBoxTest : public QObject {
             seen.ownerEnabled = dialog_->IsWindowEnabled();
             const QPoint off = box->frameGeometry().center() - main->frameGeometry().center();
             seen.centred = off.manhattanLength() <= 4;
-            QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; });
+            (void)QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; });
             if (auto* button = qobject_cast<QPushButton*>(QApplication::focusWidget())) {
                 seen.focus = button->text();
             }

@@ -20,6 +20,17 @@ TermDataFolder::~TermDataFolder() {
     std::filesystem::current_path(previous_, ignored);
 }
 
+const MessageMapOf<RecordingDlg> RecordingDlg::messageMap{
+    &CQuillarborDlg::messageMap,
+    {
+        {WM_COMMAND, BN_CLICKED, IDC_FIND_ROOTS, &RecordingDlg::findRoots},
+        {WM_COMMAND, BN_CLICKED, IDC_FIND_BY_SYNONYM, &RecordingDlg::findBySynonym},
+        {WM_COMMAND, BN_CLICKED, IDC_HELP_BUTTON, &RecordingDlg::help},
+        {WM_COMMAND, LBN_SELCHANGE, IDC_ROOT_LIST, &RecordingDlg::rootSelChange},
+        {WM_COMMAND, LBN_DBLCLK, IDC_ROOT_LIST, &RecordingDlg::rootDblClk},
+        {WM_COMMAND, LBN_SELCHANGE, IDC_SYNONYM_LIST, &RecordingDlg::synonymSelChange},
+    }};
+
 const std::vector<std::vector<std::string>>& sampleRecords() {
     static const std::vector<std::vector<std::string>> records = {
         {"big", "large", "huge"},
@@ -66,6 +77,8 @@ void stopWatching() {
     watchers().clear();
 }
 
+}  // namespace
+
 void whenAppears(QWidget* (*current)(), const std::function<void(QWidget*)>& action) {
     QWidget* const before = current();
     auto* timer = new QTimer(qApp);
@@ -84,8 +97,6 @@ void whenAppears(QWidget* (*current)(), const std::function<void(QWidget*)>& act
     watchers().push_back(timer);
     timer->start(10);
 }
-
-}  // namespace
 
 void whenModalAppears(const std::function<void(QWidget*)>& action) {
     whenAppears([] { return QApplication::activeModalWidget(); }, action);

@@ -2,6 +2,7 @@
 // modally with a test body inside its loop, and the Qt widgets behind its controls.
 #pragma once
 
+#include <QStringList>
 #include <QWidget>
 #include <filesystem>
 #include <functional>
@@ -9,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "quillarbor_dlg.h"
+#include "resource_ids.h"
 #include "scratch_dir.h"
 #include "toolkit/dialog.h"
 #include "toolkit/qt_access.h"
@@ -44,6 +47,8 @@ LRESULT runModal(CDialog& dialog, const std::function<void()>& body);
 void whenModalAppears(const std::function<void(QWidget*)>& action);
 // The same for the next popup menu.
 void whenPopupAppears(const std::function<void(QWidget*)>& action);
+// The same for whatever find returns next (nullptr: nothing yet).
+void whenAppears(QWidget* (*find)(), const std::function<void(QWidget*)>& action);
 
 // The widget behind control id of dialog, cast to W; nullptr if it is not one.
 template <class W = QWidget>
@@ -55,6 +60,27 @@ W* widgetFor(const CDialog& dialog, int id) {
 inline QWidget* windowOf(const CDialog& dialog) {
     return widgetOf(dialog);
 }
+
+// The main dialog with recording entries ahead of its own table, so that a test sees which
+// button or list spoke (the search commands have no handlers of their own yet).
+class RecordingDlg : public CQuillarborDlg {
+  public:
+    std::vector<int> clicks;
+    QStringList listEvents;
+
+  protected:
+    const MessageMap* GetMessageMap() const override { return &messageMap; }
+
+  private:
+    void findRoots() { clicks.push_back(IDC_FIND_ROOTS); }
+    void findBySynonym() { clicks.push_back(IDC_FIND_BY_SYNONYM); }
+    void help() { clicks.push_back(IDC_HELP_BUTTON); }
+    void rootSelChange() { listEvents << "roots: selection changed"; }
+    void rootDblClk() { listEvents << "roots: double click"; }
+    void synonymSelChange() { listEvents << "synonyms: selection changed"; }
+
+    static const MessageMapOf<RecordingDlg> messageMap;
+};
 
 // An application object for the dialogs to find (the main window, the icon).
 struct TestApp {

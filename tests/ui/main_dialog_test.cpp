@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -10,6 +11,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 
 #include "dialog_fixture.h"
@@ -17,42 +19,11 @@
 #include "resource_ids.h"
 #include "toolkit/controls.h"
 #include "toolkit/dialog_font.h"
+#include "toolkit/pending_messages.h"
 
 using namespace ui_test;
 
 namespace {
-
-// The main dialog with a recording entry ahead of the real table, so that a test sees which
-// button a key pressed (the search commands have no handlers of their own yet).
-class RecordingDlg : public CQuillarborDlg {
-  public:
-    std::vector<int> clicks;
-    QStringList listEvents;
-
-  protected:
-    const MessageMap* GetMessageMap() const override { return &messageMap; }
-
-  private:
-    void findRoots() { clicks.push_back(IDC_FIND_ROOTS); }
-    void findBySynonym() { clicks.push_back(IDC_FIND_BY_SYNONYM); }
-    void help() { clicks.push_back(IDC_HELP_BUTTON); }
-    void rootSelChange() { listEvents << "roots: selection changed"; }
-    void rootDblClk() { listEvents << "roots: double click"; }
-    void synonymSelChange() { listEvents << "synonyms: selection changed"; }
-
-    static const MessageMapOf<RecordingDlg> messageMap;
-};
-
-const MessageMapOf<RecordingDlg> RecordingDlg::messageMap{
-    &CQuillarborDlg::messageMap,
-    {
-        {WM_COMMAND, BN_CLICKED, IDC_FIND_ROOTS, &RecordingDlg::findRoots},
-        {WM_COMMAND, BN_CLICKED, IDC_FIND_BY_SYNONYM, &RecordingDlg::findBySynonym},
-        {WM_COMMAND, BN_CLICKED, IDC_HELP_BUTTON, &RecordingDlg::help},
-        {WM_COMMAND, LBN_SELCHANGE, IDC_ROOT_LIST, &RecordingDlg::rootSelChange},
-        {WM_COMMAND, LBN_DBLCLK, IDC_ROOT_LIST, &RecordingDlg::rootDblClk},
-        {WM_COMMAND, LBN_SELCHANGE, IDC_SYNONYM_LIST, &RecordingDlg::synonymSelChange},
-    }};
 
 QString nameOf(int id) {
     switch (id) {
@@ -355,6 +326,49 @@ class MainDialogTest : public QObject {
         });
         QCOMPARE(dialog_->listEvents, events);
         QCOMPARE(gotSelected, selected);
+    }
+
+    void pendingPass_data() {
+        QTest::addColumn<int>("key");  // 0: a queued timer instead of a key
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("stillOpen");
+        QTest::addColumn<QString>("wordField");
+        QTest::newRow("a queued timer fires") << 0 << "" << true << "timer";
+        QTest::newRow("typing still reaches the word field")
+            << int(Qt::Key_A) << "a" << true << "a";
+        QTest::newRow("Escape does not close the dialog")
+            << int(Qt::Key_Escape) << "" << true << "";
+        QTest::newRow("Enter presses no button") << int(Qt::Key_Return) << "" << true << "";
+        QTest::newRow("Tab leaves the focus in place") << int(Qt::Key_Tab) << "" << true << "";
+    }
+    void pendingPass() {
+        QFETCH(int, key);
+        QFETCH(QString, text);
+        QFETCH(bool, stillOpen);
+        QFETCH(QString, wordField);
+        bool open = false;
+        bool focusKept = false;
+        QString field;
+        runModal(*dialog_, [&] {
+            CWnd* word = dialog_->GetDlgItem(IDC_WORD);
+            QWidget* focus = QApplication::focusWidget();
+            if (key == 0) {
+                QTimer::singleShot(0, [word] { word->SetWindowText("timer"); });
+            } else {
+                QCoreApplication::postEvent(
+                    focus, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text));
+                QCoreApplication::postEvent(
+                    focus, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, text));
+            }
+            DispatchPendingMessages();
+            open = windowOf(*dialog_)->isVisible();
+            focusKept = QApplication::focusWidget() == focus;
+            field = QString::fromStdString(word->GetWindowText());
+        });
+        QCOMPARE(open, stillOpen);
+        QVERIFY(focusKept);
+        QCOMPARE(field, wordField);
+        QVERIFY(dialog_->clicks.empty());
     }
 
     void closing_data() {
