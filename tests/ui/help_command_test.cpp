@@ -1,0 +1,287 @@
+// The Help button: which hh.exe it starts and how, that it does not wait for it, and the
+// error box when none can be started, with the main window usable while that box is up.
+#include <QApplication>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "dialog_fixture.h"
+#include "quillarbor_dlg.h"
+#include "resource_ids.h"
+
+using namespace ui_test;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Sets an environment variable for as long as the object lives.
+class ScopedEnv {
+  public:
+    ScopedEnv(const char* name, const std::string& value) : name_(name) {
+        if (const char* old = std::getenv(name)) {
+            old_ = old;
+        }
+        setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnv() {
+        if (old_) {
+            setenv(name_, old_->c_str(), 1);
+        } else {
+            unsetenv(name_);
+        }
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+  private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+// What one start of the stand-in viewer recorded.
+struct Start {
+    int pid = 0;
+    QStringList args;
+    QString cwd;
+    QString exe;
+};
+
+enum class Placed { Nowhere, Runnable, NotRunnable };
+
+void place(const fs::path& file, Placed how) {
+    if (how == Placed::Nowhere) {
+        return;
+    }
+    fs::copy_file(HELP_VIEWER_STAND_IN, file, fs::copy_options::overwrite_existing);
+    fs::permissions(file, how == Placed::Runnable ? fs::perms::owner_all
+                                                  : fs::perms::owner_read | fs::perms::owner_write);
+}
+
+bool running(int pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    // The state follows the parenthesised command name; Z is a zombie.
+    const auto close = line.rfind(')');
+    return close != std::string::npos && close + 2 < line.size() && line[close + 2] != 'Z';
+}
+
+// Whether the process has gone for good (exited and reaped), waiting a few seconds for it.
+bool gone(int pid) {
+    for (int i = 0; i < 500; ++i) {
+        if (!fs::exists("/proc/" + std::to_string(pid))) {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+// What the test saw of the error box while it was up.
+struct Box {
+    bool shown = false;
+    QString text;
+    QString title;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    Qt::WindowModality modality = Qt::ApplicationModal;
+    bool modalWindowUp = true;
+    QStringList rootsAfterSearch;  // a search run in the main window meanwhile
+};
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Placed)
+
+class HelpCommandTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void init() {
+        folder_ = std::make_unique<TermDataFolder>(sampleRecords());
+        pathDir_ = std::make_unique<test_support::ScratchDir>();
+        records_ = std::make_unique<test_support::ScratchDir>();
+        dialog_ = std::make_unique<CQuillarborDlg>();
+        app_.app.m_pMainWnd = dialog_.get();
+    }
+    void cleanup() {
+        // Lets any stand-in still running end.
+        std::ofstream(records_->path() / "release").put('\n');
+        app_.app.m_pMainWnd = nullptr;
+        dialog_.reset();
+        records_.reset();
+        pathDir_.reset();
+        folder_.reset();
+    }
+
+    void help_data() {
+        QTest::addColumn<Placed>("inWorkingDir");
+        QTest::addColumn<bool>("onPath");
+        QTest::addColumn<QString>("ranFrom");  // "working directory", "PATH" or "" for none
+        QTest::addColumn<QString>("message");
+        QTest::newRow("found along PATH") << Placed::Nowhere << true << "PATH" << QString();
+        QTest::newRow("the working directory comes before PATH")
+            << Placed::Runnable << true << "working directory" << QString();
+        QTest::newRow("found nowhere: the error box")
+            << Placed::Nowhere << false << ""
+            << "Help program 'hh.exe' cannot be run:\nNo such file or directory.";
+        QTest::newRow("not runnable in the working directory, none on PATH")
+            << Placed::NotRunnable << false << ""
+            << "Help program 'hh.exe' cannot be run:\nPermission denied.";
+    }
+    void help() {
+        QFETCH(Placed, inWorkingDir);
+        QFETCH(bool, onPath);
+        QFETCH(QString, ranFrom);
+        QFETCH(QString, message);
+        const fs::path local = folder_->path() / "hh.exe";
+        const fs::path alongPath = pathDir_->path() / "hh.exe";
+        place(local, inWorkingDir);
+        place(alongPath, onPath ? Placed::Runnable : Placed::Nowhere);
+
+        Box box;
+        std::vector<Start> starts;
+        bool runningAfterReturn = false;
+        runModal(*dialog_, [&] {
+            const ScopedEnv path("PATH", pathDir_->path().string());
+            const ScopedEnv records("QUILLARBOR_HELP_RECORDS", records_->path().string());
+            const std::unique_ptr<QTimer> watch = watchForBox(box);
+            QTest::mouseClick(widgetFor(*dialog_, IDC_HELP_BUTTON), Qt::LeftButton);
+            if (!ranFrom.isEmpty()) {
+                starts = waitForStarts(1);
+                // Help returned while the viewer still runs: nobody waits for it.
+                runningAfterReturn = starts.size() == 1 && running(starts.front().pid);
+            }
+        });
+
+        if (ranFrom.isEmpty()) {
+            QVERIFY2(box.shown, "an error box was shown");
+            QCOMPARE(box.text, message);
+            QCOMPARE(box.title, QString("Quillarbor Error"));
+            QCOMPARE(box.icon, QMessageBox::Critical);
+            // Not task-modal: no modal window, and the main window took a real click.
+            QCOMPARE(box.modality, Qt::NonModal);
+            QVERIFY(!box.modalWindowUp);
+            QCOMPARE(box.rootsAfterSearch, QStringList{"big"});
+            QVERIFY(readStarts().empty());
+            return;
+        }
+        QVERIFY2(!box.shown, qPrintable("unexpected box: " + box.text));
+        QCOMPARE(int(starts.size()), 1);
+        const Start& start = starts.front();
+        QCOMPARE(start.args, (QStringList{"hh.exe", "Quillarbor.chm"}));
+        QCOMPARE(start.cwd, QString::fromStdString(fs::canonical(folder_->path()).string()));
+        const fs::path expected = ranFrom == "PATH" ? alongPath : local;
+        QCOMPARE(start.exe, QString::fromStdString(fs::canonical(expected).string()));
+        QVERIFY2(runningAfterReturn, "the viewer was still running when Help returned");
+        release();
+        QVERIFY2(gone(start.pid), qPrintable(QString("viewer %1 left behind").arg(start.pid)));
+    }
+
+    void eachPressStartsAnotherViewer() {
+        place(folder_->path() / "hh.exe", Placed::Runnable);
+        std::vector<Start> starts;
+        runModal(*dialog_, [&] {
+            const ScopedEnv records("QUILLARBOR_HELP_RECORDS", records_->path().string());
+            QTest::mouseClick(widgetFor(*dialog_, IDC_HELP_BUTTON), Qt::LeftButton);
+            QTest::mouseClick(widgetFor(*dialog_, IDC_HELP_BUTTON), Qt::LeftButton);
+            starts = waitForStarts(2);
+        });
+        QCOMPARE(int(starts.size()), 2);
+        QVERIFY(starts[0].pid != starts[1].pid);
+        QVERIFY2(running(starts[0].pid) && running(starts[1].pid), "both viewers run side by side");
+        release();
+        for (const Start& start : starts) {
+            QVERIFY2(gone(start.pid), qPrintable(QString("viewer %1 left behind").arg(start.pid)));
+        }
+    }
+
+  private:
+    // Once a message box is up: notes what it shows, runs a search in the main window by
+    // a click that the window system delivers (a window blocked by a modal box drops it),
+    // then closes the box.
+    std::unique_ptr<QTimer> watchForBox(Box& box) {
+        auto timer = std::make_unique<QTimer>();
+        connect(timer.get(), &QTimer::timeout, this, [this, timer = timer.get(), &box] {
+            QMessageBox* found = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (auto* candidate = qobject_cast<QMessageBox*>(w); candidate && w->isVisible()) {
+                    found = candidate;
+                }
+            }
+            if (found == nullptr) {
+                return;
+            }
+            timer->stop();
+            box.shown = true;
+            box.text = found->text();
+            box.title = found->windowTitle();
+            box.icon = found->icon();
+            box.modality = found->windowModality();
+            box.modalWindowUp = QApplication::activeModalWidget() != nullptr;
+
+            dialog_->GetDlgItem(IDC_WORD)->SetWindowText("big");
+            QWidget* window = windowOf(*dialog_);
+            QWidget* find = widgetFor(*dialog_, IDC_FIND_ROOTS);
+            QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
+                              find->mapTo(window, find->rect().center()));
+            auto* roots = widgetFor<QListWidget>(*dialog_, IDC_ROOT_LIST);
+            for (int i = 0; i < roots->count(); ++i) {
+                box.rootsAfterSearch << roots->item(i)->text();
+            }
+            QTest::mouseClick(found->button(QMessageBox::Ok), Qt::LeftButton);
+        });
+        timer->start(10);
+        return timer;
+    }
+
+    std::vector<Start> readStarts() const {
+        std::vector<Start> starts;
+        for (const auto& entry : fs::directory_iterator(records_->path())) {
+            if (entry.path().extension() != ".run") {
+                continue;
+            }
+            Start start;
+            start.pid = std::stoi(entry.path().stem().string());
+            std::ifstream in(entry.path());
+            for (std::string line; std::getline(in, line);) {
+                const QString text = QString::fromStdString(line);
+                if (text.startsWith("arg=")) {
+                    start.args << text.mid(4);
+                } else if (text.startsWith("cwd=")) {
+                    start.cwd = text.mid(4);
+                } else if (text.startsWith("exe=")) {
+                    start.exe = text.mid(4);
+                }
+            }
+            starts.push_back(start);
+        }
+        return starts;
+    }
+
+    std::vector<Start> waitForStarts(std::size_t count) const {
+        std::vector<Start> starts;
+        (void)QTest::qWaitFor([&] { return (starts = readStarts()).size() >= count; }, 5000);
+        return starts;
+    }
+
+    void release() const { std::ofstream(records_->path() / "release").put('\n'); }
+
+    TestApp app_;
+    std::unique_ptr<TermDataFolder> folder_;
+    std::unique_ptr<test_support::ScratchDir> pathDir_;
+    std::unique_ptr<test_support::ScratchDir> records_;
+    std::unique_ptr<CQuillarborDlg> dialog_;
+};
+
+QTEST_MAIN(HelpCommandTest)
+#include "help_command_test.moc"
