@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 namespace termdb {
 
@@ -76,5 +77,14 @@ void loadTermData(TermData& data);
 
 // Frees the text if it is set; every pointer into it dies with it.
 void releaseTermData(TermData& data);
+
+// A TermData on the heap (it is about 1.5 MB) that releases its text and then itself.
+struct TermDataRelease {
+    void operator()(TermData* data) const {
+        releaseTermData(*data);
+        delete data;
+    }
+};
+using TermDataPtr = std::unique_ptr<TermData, TermDataRelease>;
 
 }  // namespace termdb

@@ -18,8 +18,8 @@ void CliMessageHost::show(const termdb::Message& message) {
     std::fprintf(stderr, "quillarbor-cli: %s\n", termdb::cp1252ToUtf8(message.text).c_str());
 }
 
-std::unique_ptr<termdb::TermData> loadForCli(const char* dataFile) {
-    auto data = std::make_unique<termdb::TermData>();
+termdb::TermDataPtr loadForCli(const char* dataFile) {
+    termdb::TermDataPtr data(new termdb::TermData{});
     if (termdb::loadTermDataFrom(*data, dataFile)) {
         return data;
     }

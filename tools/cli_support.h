@@ -2,7 +2,6 @@
 // message host, and the text conversions at the command line's edge.
 #pragma once
 
-#include <memory>
 #include <string>
 
 #include "message_host.h"
@@ -23,7 +22,7 @@ class CliMessageHost final : public termdb::MessageHost {
 
 // Loads dataFile. On failure writes the load-failure message (naming dataFile) to standard
 // error and returns null. The TermData is large, so it always lives on the heap.
-std::unique_ptr<termdb::TermData> loadForCli(const char* dataFile);
+termdb::TermDataPtr loadForCli(const char* dataFile);
 
 // Converts a UTF-8 argument to Windows-1252 into out. On failure writes a usage error that
 // names the argument (what) to standard error and returns false: a character Windows-1252

@@ -12,7 +12,6 @@ int infoCommand(const char* dataFile) {
     }
     std::printf("terms %d\nrecords %d\nbytes %d\n", static_cast<int>(data->termCount),
                 static_cast<int>(data->recordCount), static_cast<int>(data->textLength));
-    termdb::releaseTermData(*data);
     return EXIT_FOUND;
 }
 

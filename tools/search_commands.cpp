@@ -2,8 +2,8 @@
 #include <cstring>
 #include <string>
 
-#include "cli_commands.h"
 #include "ascii_fold.h"
+#include "cli_commands.h"
 #include "cli_support.h"
 #include "synonym_list.h"
 #include "wild_match.h"
@@ -44,40 +44,38 @@ std::int32_t findRecord(const termdb::TermData& data, const char* root) {
     return -1;
 }
 
+// Converts the pattern, loads the data and runs search(data, pattern); the status is
+// search's, or EXIT_USAGE when the pattern or the data is refused.
+template <typename Search>
+int searchWith(const char* dataFile, const char* pattern, Search search) {
+    std::string word;
+    if (!argumentToCp1252(pattern, "PATTERN", word)) {
+        return EXIT_USAGE;
+    }
+    const CliMessageHost host;
+    const auto data = loadForCli(dataFile);
+    if (!data) {
+        return EXIT_USAGE;
+    }
+    return search(*data, word.c_str());
+}
+
 }  // namespace
 
 int rootsCommand(const char* dataFile, const char* pattern) {
-    std::string word;
-    if (!argumentToCp1252(pattern, "PATTERN", word)) {
-        return EXIT_USAGE;
-    }
-    const CliMessageHost host;
-    const auto data = loadForCli(dataFile);
-    if (!data) {
-        return EXIT_USAGE;
-    }
-    const int status = data->findRoots(word.c_str()) ? printShownRoots(*data) : EXIT_NOTHING;
-    termdb::releaseTermData(*data);
-    return status;
+    return searchWith(dataFile, pattern, [](termdb::TermData& data, const char* word) {
+        return data.findRoots(word) ? printShownRoots(data) : EXIT_NOTHING;
+    });
 }
 
 int reverseCommand(const char* dataFile, const char* pattern) {
-    std::string word;
-    if (!argumentToCp1252(pattern, "PATTERN", word)) {
-        return EXIT_USAGE;
-    }
-    const CliMessageHost host;
-    const auto data = loadForCli(dataFile);
-    if (!data) {
-        return EXIT_USAGE;
-    }
-    int status = EXIT_NOTHING;
-    if (data->markMatchingTerms(word.c_str())) {
-        data->collectMarkedRoots();
-        status = printShownRoots(*data);
-    }
-    termdb::releaseTermData(*data);
-    return status;
+    return searchWith(dataFile, pattern, [](termdb::TermData& data, const char* word) {
+        if (!data.markMatchingTerms(word)) {
+            return EXIT_NOTHING;
+        }
+        data.collectMarkedRoots();
+        return printShownRoots(data);
+    });
 }
 
 int synonymsCommand(const char* dataFile, const char* root, const char* markPattern) {
@@ -112,7 +110,6 @@ int synonymsCommand(const char* dataFile, const char* root, const char* markPatt
             status = EXIT_FOUND;
         }
     }
-    termdb::releaseTermData(*data);
     return status;
 }
 

@@ -38,11 +38,6 @@ std::string writeTermFile(const ScratchDir& dir, std::string_view text, std::str
     return dir.write(name, *image);
 }
 
-void TermDataDeleter::operator()(termdb::TermData* data) const {
-    termdb::releaseTermData(*data);
-    delete data;
-}
-
 TermDataPtr loadText(std::string_view text, std::string* failure) {
     const ScratchDir dir;
     const std::string path = writeTermFile(dir, text);

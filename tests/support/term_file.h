@@ -22,11 +22,7 @@ std::string termText(const std::vector<std::vector<std::string>>& records,
 std::string writeTermFile(const ScratchDir& dir, std::string_view text,
                           std::string_view name = "termData.lzma");
 
-// Frees the text and then the TermData itself.
-struct TermDataDeleter {
-    void operator()(termdb::TermData* data) const;
-};
-using TermDataPtr = std::unique_ptr<termdb::TermData, TermDataDeleter>;
+using termdb::TermDataPtr;
 
 // Writes text as a term data file and loads it with loadTermDataFrom. Returns the loaded
 // data, or null when the load failed (then *failure, if given, receives the error text).
