@@ -61,8 +61,9 @@ inline QWidget* windowOf(const CDialog& dialog) {
     return widgetOf(dialog);
 }
 
-// The main dialog with recording entries ahead of its own table, so that a test sees which
-// button or list spoke (the search commands have no handlers of their own yet).
+// The main dialog with recording entries ahead of its own table, so that a test of the
+// keyboard and the notifications sees which button or list spoke without running the
+// command behind it (the commands themselves are tested in search_commands_test.cpp).
 class RecordingDlg : public CQuillarborDlg {
   public:
     std::vector<int> clicks;
