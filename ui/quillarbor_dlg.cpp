@@ -71,11 +71,7 @@ bool CQuillarborDlg::OnInitDialog() {
     std::strncpy(markPrefix, "-> ", sizeof markPrefix);
     markPrefix[sizeof markPrefix - 1] = '\0';
 
-    auto* rootList = GetDlgItemAs<CListBox>(IDC_ROOT_LIST);
-    rootList->ResetContent();
-    for (const char* const* root = termData.roots; *root != nullptr; ++root) {
-        rootList->AddString(*root);
-    }
+    listAllRoots();
 
     GetDlgItem(IDC_WORD)->SetFocus();
     return false;

@@ -49,6 +49,9 @@ class CQuillarborDlg : public CDialog {
     void pumpMessages();
     void showWorking();
     void showNoMatches();
+    void listShownRoots();  // the roots of shownRoots, 0 to shownCount - 1
+    void listAllRoots();    // every root, in data order
+    void takeIntoWordField(const std::string& text);
     void finishAtWordField();
 
     std::string wordText;  // the word field's text as the data exchange last saw it

@@ -77,11 +77,7 @@ void CQuillarborDlg::OnFindRoots() {
         showWorking();
         pumpMessages();
         if (termData.findRoots(word.c_str())) {
-            rootList->ResetContent();
-            for (int i = 0; i < termData.shownCount; ++i) {
-                rootList->AddString(termData.roots[termData.shownRoots[i]]);
-            }
-            noMatchesShown = false;
+            listShownRoots();
             rootList->SetCurSel(0);
             synonymList.addSynonyms(termData, termData.shownRoots[0]);
         } else {
@@ -99,7 +95,6 @@ void CQuillarborDlg::OnFindRoots() {
 void CQuillarborDlg::OnFindBySynonym() {
     enable(*this, IDC_FIND_BY_SYNONYM, false);
     const std::string word = readWord(*this);
-    auto* rootList = GetDlgItemAs<CListBox>(IDC_ROOT_LIST);
     auto* synonymsList = GetDlgItemAs<CListBox>(IDC_SYNONYM_LIST);
     enable(*this, IDC_COPY_SYNONYM, false);
     synonymsList->ResetContent();
@@ -119,11 +114,7 @@ void CQuillarborDlg::OnFindBySynonym() {
             synonymList.clear();
             showNoMatches();
         } else {
-            rootList->ResetContent();
-            for (int i = 0; i < termData.shownCount; ++i) {
-                rootList->AddString(termData.roots[termData.shownRoots[i]]);
-            }
-            noMatchesShown = false;
+            listShownRoots();
         }
         synonymsList->ResetContent();
         enable(*this, IDC_SHOW_ALL, true);
@@ -140,11 +131,7 @@ void CQuillarborDlg::OnShowAll() {
     const int record = selected == LB_ERR ? -1 : termData.shownRoots[selected];
 
     termData.showAllRoots();
-    rootList->ResetContent();
-    for (const char* const* root = termData.roots; *root != nullptr; ++root) {
-        rootList->AddString(*root);
-    }
-    noMatchesShown = false;
+    listAllRoots();
     if (record >= 0) {
         rootList->SetCurSel(record);
     }
@@ -235,10 +222,7 @@ void CQuillarborDlg::OnSynonymDblClk() {
     if (!selectedTerm(*GetDlgItemAs<CListBox>(IDC_SYNONYM_LIST), markPrefix, term)) {
         return;
     }
-    auto* word = GetDlgItemAs<CComboBox>(IDC_WORD);
-    word->SetWindowText(term.c_str());
-    word->SetEditSel(0, -1);
-    word->SetFocus();
+    takeIntoWordField(term);
 }
 
 void CQuillarborDlg::OnRootDblClk() {
@@ -249,10 +233,7 @@ void CQuillarborDlg::OnRootDblClk() {
     }
     std::string root;
     rootList->GetText(selected, root);
-    auto* word = GetDlgItemAs<CComboBox>(IDC_WORD);
-    word->SetWindowText(root.c_str());
-    word->SetEditSel(0, -1);
-    word->SetFocus();
+    takeIntoWordField(root);
 }
 
 void CQuillarborDlg::pumpMessages() {
@@ -270,6 +251,31 @@ void CQuillarborDlg::showNoMatches() {
     rootList->ResetContent();
     rootList->AddString(NO_MATCHES_LINE);
     noMatchesShown = true;
+}
+
+void CQuillarborDlg::listShownRoots() {
+    auto* rootList = GetDlgItemAs<CListBox>(IDC_ROOT_LIST);
+    rootList->ResetContent();
+    for (int i = 0; i < termData.shownCount; ++i) {
+        rootList->AddString(termData.roots[termData.shownRoots[i]]);
+    }
+    noMatchesShown = false;
+}
+
+void CQuillarborDlg::listAllRoots() {
+    auto* rootList = GetDlgItemAs<CListBox>(IDC_ROOT_LIST);
+    rootList->ResetContent();
+    for (const char* const* root = termData.roots; *root != nullptr; ++root) {
+        rootList->AddString(*root);
+    }
+    noMatchesShown = false;
+}
+
+// A double click's text becomes the whole word field, selected, with the focus.
+void CQuillarborDlg::takeIntoWordField(const std::string& text) {
+    auto* word = GetDlgItemAs<CComboBox>(IDC_WORD);
+    word->SetWindowText(text.c_str());
+    finishAtWordField();
 }
 
 void CQuillarborDlg::finishAtWordField() {
