@@ -36,7 +36,8 @@ BlockMasks classifyBlock(const char* p) {
     const __m128i nine = _mm_set1_epi8(9);
     const __m128i blank = _mm_set1_epi8(' ');
     for (int i = 0; i < 4; ++i) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+        const __m128i bytes =
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + std::ptrdiff_t{16} * i));
         const __m128i offset = _mm_sub_epi8(bytes, zero);  // 0 to 9 for digits
         const __m128i isDigit = _mm_cmpeq_epi8(_mm_min_epu8(offset, nine), offset);
         const __m128i isBlank = _mm_cmpeq_epi8(bytes, blank);

@@ -45,7 +45,7 @@ class CQuillarborDlg : public CDialog {
   private:
     void showSynonymsOf(int record);
     void fillSynonymList();
-    void addToHistory(std::string text);  // takes its own copy
+    void addToHistory(const std::string& text);  // the history keeps its own copy
     void pumpMessages();
     void showWorking();
     void showNoMatches();

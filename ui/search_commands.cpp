@@ -177,7 +177,7 @@ void CQuillarborDlg::fillSynonymList() {
     enable(*this, IDC_FIND_ROOTS, true);
 }
 
-void CQuillarborDlg::addToHistory(std::string text) {
+void CQuillarborDlg::addToHistory(const std::string& text) {
     auto* word = GetDlgItemAs<CComboBox>(IDC_WORD);
     for (int found = word->FindStringExact(-1, text.c_str()); found != CB_ERR;
          found = word->FindStringExact(-1, text.c_str())) {
