@@ -151,6 +151,8 @@ def case_layout(args):
             ("the command-line tool", os.path.join(args.prefix, "bin/quillarbor-cli"), True),
             ("the data file", os.path.join(data_dir, "termData.lzma"), False),
             ("the help launcher", os.path.join(data_dir, "hh.exe"), True),
+            ("the copyright file",
+             os.path.join(args.prefix, "share/doc/quillarbor/copyright"), False),
         ] + [(f"help page {p}", os.path.join(data_dir, "help", p), False) for p in pages]
         problems = []
         for what, path, executable in wanted:
