@@ -38,20 +38,12 @@ struct Seen {
 Q_DECLARE_METATYPE(Opening)
 Q_DECLARE_METATYPE(Closing)
 
-class AboutBoxTest : public QObject {
+class AboutBoxTest : public QObject, DialogTestBase<CQuillarborDlg> {
     Q_OBJECT
 
   private slots:
-    void init() {
-        folder_ = std::make_unique<TermDataFolder>(sampleRecords());
-        dialog_ = std::make_unique<CQuillarborDlg>();
-        app_.app.m_pMainWnd = dialog_.get();
-    }
-    void cleanup() {
-        app_.app.m_pMainWnd = nullptr;
-        dialog_.reset();
-        folder_.reset();
-    }
+    void init() { openDialog(); }
+    void cleanup() { closeDialog(); }
 
     void opens_data() {
         QTest::addColumn<Opening>("how");
@@ -193,10 +185,6 @@ class AboutBoxTest : public QObject {
             QTest::keyClick(QApplication::focusWidget(), key);
         });
     }
-
-    TestApp app_;
-    std::unique_ptr<TermDataFolder> folder_;
-    std::unique_ptr<CQuillarborDlg> dialog_;
 };
 
 QTEST_MAIN(AboutBoxTest)

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
+#include <cstdlib>
 
 #include "term_file.h"
 
@@ -18,6 +19,21 @@ TermDataFolder::TermDataFolder(const std::vector<std::vector<std::string>>& reco
 TermDataFolder::~TermDataFolder() {
     std::error_code ignored;
     std::filesystem::current_path(previous_, ignored);
+}
+
+ScopedEnv::ScopedEnv(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = std::getenv(name)) {
+        old_ = old;
+    }
+    setenv(name, value.c_str(), 1);
+}
+
+ScopedEnv::~ScopedEnv() {
+    if (old_) {
+        setenv(name_, old_->c_str(), 1);
+    } else {
+        unsetenv(name_);
+    }
 }
 
 const MessageMapOf<RecordingDlg> RecordingDlg::messageMap{

@@ -1,5 +1,6 @@
 // What the widget tests share: term data in a scratch folder, the real main dialog run
-// modally with a test body inside its loop, and the Qt widgets behind its controls.
+// modally with a test body inside its loop, the Qt widgets behind its controls, and
+// environment variables set for the length of a test.
 #pragma once
 
 #include <QStringList>
@@ -7,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -86,6 +88,56 @@ class RecordingDlg : public CQuillarborDlg {
 // An application object for the dialogs to find (the main window, the icon).
 struct TestApp {
     CWinApp app;
+};
+
+// Whether a test's dialog runs with an application object that names it the main window.
+enum class WithApp { Yes, No };
+
+// The dialog a widget test drives, over term data in a scratch folder. A test class derives
+// from this as well as from QObject, and calls openDialog() from its init() slot and
+// closeDialog() from its cleanup() slot.
+template <class Dlg>
+class DialogTestBase {
+  protected:
+    explicit DialogTestBase(WithApp withApp = WithApp::Yes) {
+        if (withApp == WithApp::Yes) {
+            app_.emplace();
+        }
+    }
+
+    void openDialog(const std::vector<std::vector<std::string>>& records = sampleRecords()) {
+        folder_ = std::make_unique<TermDataFolder>(records);
+        dialog_ = std::make_unique<Dlg>();
+        if (app_) {
+            app_->app.m_pMainWnd = dialog_.get();
+        }
+    }
+    void closeDialog() {
+        if (app_) {
+            app_->app.m_pMainWnd = nullptr;
+        }
+        dialog_.reset();
+        folder_.reset();
+    }
+
+    std::unique_ptr<TermDataFolder> folder_;
+    std::unique_ptr<Dlg> dialog_;
+
+  private:
+    std::optional<TestApp> app_;
+};
+
+// Sets an environment variable for as long as the object lives.
+class ScopedEnv {
+  public:
+    ScopedEnv(const char* name, const std::string& value);
+    ~ScopedEnv();
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+  private:
+    const char* name_;
+    std::optional<std::string> old_;
 };
 
 }  // namespace ui_test

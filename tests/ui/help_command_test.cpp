@@ -7,11 +7,9 @@
 #include <QTest>
 #include <QTimer>
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <optional>
 #include <string>
 #include <thread>
 
@@ -23,30 +21,6 @@ using namespace ui_test;
 namespace fs = std::filesystem;
 
 namespace {
-
-// Sets an environment variable for as long as the object lives.
-class ScopedEnv {
-  public:
-    ScopedEnv(const char* name, const std::string& value) : name_(name) {
-        if (const char* old = std::getenv(name)) {
-            old_ = old;
-        }
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv() {
-        if (old_) {
-            setenv(name_, old_->c_str(), 1);
-        } else {
-            unsetenv(name_);
-        }
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-  private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 // What one start of the stand-in viewer recorded.
 struct Start {
@@ -102,25 +76,21 @@ struct Box {
 
 Q_DECLARE_METATYPE(Placed)
 
-class HelpCommandTest : public QObject {
+class HelpCommandTest : public QObject, DialogTestBase<CQuillarborDlg> {
     Q_OBJECT
 
   private slots:
     void init() {
-        folder_ = std::make_unique<TermDataFolder>(sampleRecords());
+        openDialog();
         pathDir_ = std::make_unique<test_support::ScratchDir>();
         records_ = std::make_unique<test_support::ScratchDir>();
-        dialog_ = std::make_unique<CQuillarborDlg>();
-        app_.app.m_pMainWnd = dialog_.get();
     }
     void cleanup() {
         // Lets any stand-in still running end.
         std::ofstream(records_->path() / "release").put('\n');
-        app_.app.m_pMainWnd = nullptr;
-        dialog_.reset();
         records_.reset();
         pathDir_.reset();
-        folder_.reset();
+        closeDialog();
     }
 
     void help_data() {
@@ -276,11 +246,8 @@ class HelpCommandTest : public QObject {
 
     void release() const { std::ofstream(records_->path() / "release").put('\n'); }
 
-    TestApp app_;
-    std::unique_ptr<TermDataFolder> folder_;
     std::unique_ptr<test_support::ScratchDir> pathDir_;
     std::unique_ptr<test_support::ScratchDir> records_;
-    std::unique_ptr<CQuillarborDlg> dialog_;
 };
 
 QTEST_MAIN(HelpCommandTest)

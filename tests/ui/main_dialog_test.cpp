@@ -54,20 +54,12 @@ enum class ListAction {
 Q_DECLARE_METATYPE(Closing)
 Q_DECLARE_METATYPE(ListAction)
 
-class MainDialogTest : public QObject {
+class MainDialogTest : public QObject, DialogTestBase<RecordingDlg> {
     Q_OBJECT
 
   private slots:
-    void init() {
-        folder_ = std::make_unique<TermDataFolder>(sampleRecords());
-        dialog_ = std::make_unique<RecordingDlg>();
-        app_.app.m_pMainWnd = dialog_.get();
-    }
-    void cleanup() {
-        app_.app.m_pMainWnd = nullptr;
-        dialog_.reset();
-        folder_.reset();
-    }
+    void init() { openDialog(); }
+    void cleanup() { closeDialog(); }
 
     void firstViewLists() {
         runModal(*dialog_, [this] {
@@ -471,10 +463,6 @@ class MainDialogTest : public QObject {
         }
         return 0;
     }
-
-    TestApp app_;
-    std::unique_ptr<TermDataFolder> folder_;
-    std::unique_ptr<RecordingDlg> dialog_;
 };
 
 QTEST_MAIN(MainDialogTest)

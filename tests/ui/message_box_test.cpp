@@ -33,20 +33,12 @@ struct Shown {
 
 }  // namespace
 
-class MessageBoxTest : public QObject {
+class MessageBoxTest : public QObject, DialogTestBase<RecordingDlg> {
     Q_OBJECT
 
   private slots:
-    void init() {
-        folder_ = std::make_unique<TermDataFolder>(sampleRecords());
-        dialog_ = std::make_unique<RecordingDlg>();
-        app_.app.m_pMainWnd = dialog_.get();
-    }
-    void cleanup() {
-        app_.app.m_pMainWnd = nullptr;
-        dialog_.reset();
-        folder_.reset();
-    }
+    void init() { openDialog(); }
+    void cleanup() { closeDialog(); }
 
     void shows_data() {
         QTest::addColumn<bool>("throughHost");
@@ -120,9 +112,6 @@ class MessageBoxTest : public QObject {
     }
 
   private:
-    TestApp app_;
-    std::unique_ptr<TermDataFolder> folder_;
-    std::unique_ptr<RecordingDlg> dialog_;
 };
 
 QTEST_MAIN(MessageBoxTest)

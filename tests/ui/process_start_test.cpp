@@ -6,17 +6,18 @@
 #include <QTest>
 #include <cerrno>
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
 #include <thread>
 
+#include "dialog_fixture.h"
 #include "scratch_dir.h"
 #include "toolkit/process_start.h"
 
 namespace fs = std::filesystem;
+using ui_test::ScopedEnv;
 
 namespace {
 
@@ -57,28 +58,6 @@ bool reaped(pid_t pid) {
     }
     return false;
 }
-
-// Sets an environment variable for as long as it lives.
-class ScopedEnv {
-  public:
-    ScopedEnv(const char* name, const std::string& value) : name_(name) {
-        if (const char* old = std::getenv(name)) {
-            old_ = old;
-        }
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv() {
-        if (old_) {
-            setenv(name_, old_->c_str(), 1);
-        } else {
-            unsetenv(name_);
-        }
-    }
-
-  private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 }  // namespace
 

@@ -136,21 +136,17 @@ struct Lists {
 
 }  // namespace
 
-class SearchCommandsTest : public QObject {
+class SearchCommandsTest : public QObject, DialogTestBase<CQuillarborDlg> {
     Q_OBJECT
 
   private slots:
     void init() {
-        folder_ = std::make_unique<TermDataFolder>(records());
-        dialog_ = std::make_unique<CQuillarborDlg>();
-        app_.app.m_pMainWnd = dialog_.get();
+        openDialog(records());
         host_ = std::make_unique<test_support::RecordingHost>();
     }
     void cleanup() {
         host_.reset();
-        app_.app.m_pMainWnd = nullptr;
-        dialog_.reset();
-        folder_.reset();
+        closeDialog();
     }
 
     // Steps: "type TEXT" (the field's text replaced by typing; "type" alone empties it),
@@ -721,9 +717,6 @@ class SearchCommandsTest : public QObject {
                                                             global, Qt::LeftButton, {}, {}));
     }
 
-    TestApp app_;
-    std::unique_ptr<TermDataFolder> folder_;
-    std::unique_ptr<CQuillarborDlg> dialog_;
     std::unique_ptr<test_support::RecordingHost> host_;
 };
 

@@ -22,18 +22,15 @@ enum class Input { Typed, Pasted };
 
 Q_DECLARE_METATYPE(Input)
 
-class WordFieldTest : public QObject {
+class WordFieldTest : public QObject, DialogTestBase<CQuillarborDlg> {
     Q_OBJECT
 
+  public:
+    WordFieldTest() : DialogTestBase(WithApp::No) {}
+
   private slots:
-    void init() {
-        folder_ = std::make_unique<TermDataFolder>(sampleRecords());
-        dialog_ = std::make_unique<CQuillarborDlg>();
-    }
-    void cleanup() {
-        dialog_.reset();
-        folder_.reset();
-    }
+    void init() { openDialog(); }
+    void cleanup() { closeDialog(); }
 
     void arrivingText_data() {
         QTest::addColumn<Input>("input");
@@ -188,9 +185,6 @@ class WordFieldTest : public QObject {
             QTest::keyClick(word, Qt::Key_V, Qt::ControlModifier);
         }
     }
-
-    std::unique_ptr<TermDataFolder> folder_;
-    std::unique_ptr<CQuillarborDlg> dialog_;
 };
 
 QTEST_MAIN(WordFieldTest)
