@@ -24,30 +24,12 @@ import xml.etree.ElementTree as ElementTree
 sys.dont_write_bytecode = True  # leave no __pycache__ in the source tree
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "scripts"))
-from xsession import Unavailable, XSession  # noqa: E402
+from test_case import (Skipped, check, check_starts_and_escapes, require_tools,  # noqa: E402
+                       run_case, run_tool)
+from xsession import XSession  # noqa: E402
 
-SKIP = 77
 ICON_SIZES = (16, 32, 48, 64, 128)
 WINDOW_ICON_SIZES = (16, 32)  # the window's own icon: 16 colours, 4 bits a pixel
-
-
-class Failure(Exception):
-    pass
-
-
-class Skipped(Exception):
-    pass
-
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
-
-
-def run_tool(*command):
-    if not shutil.which(command[0]):
-        raise Skipped(f"{command[0]} is not installed")
-    return subprocess.run(command, capture_output=True, text=True, timeout=60)
 
 
 def png_header(path):
@@ -155,26 +137,11 @@ def case_installed_entry_starts(args):
     the main window on the installed data; Escape ends it."""
     if not args.data:
         raise Skipped("the build made no termData.lzma")
-    if not shutil.which("xdotool"):
-        raise Skipped("xdotool is not installed")
+    require_tools("xdotool")
     with Installation(args) as inst, XSession() as x:
         entry = inst.entry()
-        output = tempfile.TemporaryFile()
-        proc = subprocess.Popen([inst.path(entry["Exec"].split(" ")[0])],
-                                cwd=inst.path(entry["Path"]), env=x.env(),
-                                stdin=subprocess.DEVNULL, stdout=output, stderr=subprocess.STDOUT)
-        try:
-            window = x.wait_for_map("Quillarbor", 30)
-            output.seek(0)
-            check(window is not None, f"no window titled 'Quillarbor' within 30 s; exit "
-                                      f"status {proc.poll()}; output:\n{output.read().decode()}")
-            # Only the main dialog ends with status 0: Escape on the load-failure box gives 1.
-            x.press(window.id, "Escape")
-            check(proc.wait(10) == 0, f"exit status {proc.returncode} after Escape")
-        finally:
-            if proc.poll() is None:
-                proc.kill()
-            proc.wait()
+        check_starts_and_escapes(x, inst.path(entry["Exec"].split(" ")[0]),
+                                 inst.path(entry["Path"]), "Quillarbor", 30)
 
 
 CASES = {
@@ -192,16 +159,7 @@ def main():
         parser.add_argument(option, required=True)
     parser.add_argument("--data")
     args = parser.parse_args()
-    try:
-        CASES[args.case](args)
-    except (Skipped, Unavailable) as e:
-        print(f"SKIP: {e}")
-        return SKIP
-    except Failure as e:
-        print(f"FAIL {args.case}: {e}")
-        return 1
-    print(f"PASS {args.case}")
-    return 0
+    return run_case(args.case, CASES[args.case], args)
 
 
 if __name__ == "__main__":

@@ -24,9 +24,10 @@ sys.dont_write_bytecode = True
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "..", "scripts"))
-from window_test import (DIALOG_UNITS, ROOT_LIST, SKIP, SYNONYM_LIST, Failure, Run,  # noqa: E402
-                         check, list_interior, settled_screenshot)
-from xsession import Unavailable, XSession  # noqa: E402
+from test_case import check, require_tools, run_case  # noqa: E402
+from window_test import (DIALOG_UNITS, ROOT_LIST, SYNONYM_LIST, Run, list_interior,  # noqa: E402
+                         settled_screenshot)
+from xsession import XSession  # noqa: E402
 
 COPY_BUTTON = (161, 163, 85, 16)  # dialog units
 
@@ -173,22 +174,14 @@ def main():
     parser.add_argument("--data")  # accepted for symmetry with window_test.py; not used
     parser.add_argument("--artifacts", required=True)
     args = parser.parse_args()
-    for tool in ("xdotool", "import", "xclip"):
-        if not shutil.which(tool):
-            print(f"SKIP: {tool} is not installed")
-            return SKIP
-    os.makedirs(args.artifacts, exist_ok=True)
-    try:
+
+    def run():
+        require_tools("xdotool", "import", "xclip")
+        os.makedirs(args.artifacts, exist_ok=True)
         with XSession() as x:
             CASES[args.case](x, args)
-    except Unavailable as e:
-        print(f"SKIP: {e}")
-        return SKIP
-    except Failure as e:
-        print(f"FAIL {args.case}: {e}")
-        return 1
-    print(f"PASS {args.case}")
-    return 0
+
+    return run_case(args.case, run)
 
 
 if __name__ == "__main__":

@@ -24,23 +24,14 @@ sys.dont_write_bytecode = True  # leave no __pycache__ in the source tree
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "scripts"))
 from screenshot import read_png, text_lines  # noqa: E402
-from xsession import Unavailable, XSession  # noqa: E402
+from test_case import Failure, Skipped, check, require_tools, run_case  # noqa: E402
+from xsession import XSession  # noqa: E402
 
-SKIP = 77
 TITLE = "Quillarbor"
 DIALOG_UNITS = (327, 185)
 ROOT_LIST = (6, 68, 118, 91)  # x, y, width, height in dialog units
 SYNONYM_LIST = (132, 68, 189, 91)
 START_TIMEOUT = 30  # seconds for a window to appear, generous for sanitizer builds
-
-
-class Failure(Exception):
-    pass
-
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
 
 
 def list_interior(window, rect):
@@ -235,28 +226,20 @@ def main():
     parser.add_argument("--artifacts", required=True)
     args = parser.parse_args()
     case, needs_x, needs_data = CASES[args.case]
-    if needs_data and not args.data:
-        print("SKIP: the build made no termData.lzma")
-        return SKIP
-    for tool in ("xdotool", "import") if needs_x else ():
-        if not shutil.which(tool):
-            print(f"SKIP: {tool} is not installed")
-            return SKIP
-    os.makedirs(args.artifacts, exist_ok=True)
-    try:
+
+    def run():
+        if needs_data and not args.data:
+            raise Skipped("the build made no termData.lzma")
+        if needs_x:
+            require_tools("xdotool", "import")
+        os.makedirs(args.artifacts, exist_ok=True)
         if needs_x:
             with XSession() as x:
                 case(x, args)
         else:
             case(args)
-    except Unavailable as e:
-        print(f"SKIP: {e}")
-        return SKIP
-    except Failure as e:
-        print(f"FAIL {args.case}: {e}")
-        return 1
-    print(f"PASS {args.case}")
-    return 0
+
+    return run_case(args.case, run)
 
 
 if __name__ == "__main__":

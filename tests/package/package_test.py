@@ -23,30 +23,16 @@ import tempfile
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.dont_write_bytecode = True  # leave no __pycache__ in the source tree
 sys.path.insert(0, os.path.join(HERE, "..", "..", "scripts"))
-from xsession import Unavailable, XSession  # noqa: E402
+import test_case  # noqa: E402
+from test_case import check, check_starts_and_escapes, require_tools, run_case  # noqa: E402
+from xsession import XSession  # noqa: E402
 
-SKIP = 77
 TITLE = "Quillarbor"
 START_TIMEOUT = 30  # seconds for the window to appear
 
 
-class Failure(Exception):
-    pass
-
-
-class Skipped(Exception):
-    pass
-
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
-
-
 def run_tool(*command, timeout=120, **kw):
-    if not shutil.which(command[0]):
-        raise Skipped(f"{command[0]} is not installed")
-    return subprocess.run(command, capture_output=True, text=True, timeout=timeout, **kw)
+    return test_case.run_tool(*command, timeout=timeout, **kw)
 
 
 def architecture():
@@ -204,27 +190,12 @@ def case_desktop_files_validate(args):
 def case_program_starts(args):
     """The packaged program, started as the desktop entry says but in the unpacked data
     folder, shows the window titled "Quillarbor" on the packaged data; Escape ends it."""
-    if not shutil.which("xdotool"):
-        raise Skipped("xdotool is not installed")
+    require_tools("xdotool")
     with Unpacked(args) as u, XSession() as x:
         _, entry = u.entry()
         program = u.path(entry["Exec"].split(" ")[0])
         check(os.path.isfile(program), f"the entry's program {entry['Exec']} is not in the package")
-        output = tempfile.TemporaryFile()
-        proc = subprocess.Popen([program], cwd=u.path(entry["Path"]), env=x.env(),
-                                stdin=subprocess.DEVNULL, stdout=output, stderr=subprocess.STDOUT)
-        try:
-            window = x.wait_for_map(TITLE, START_TIMEOUT)
-            output.seek(0)
-            check(window is not None,
-                  f"no window titled {TITLE!r} within {START_TIMEOUT} s; exit status "
-                  f"{proc.poll()}; output:\n{output.read().decode(errors='replace')}")
-            x.press(window.id, "Escape")
-            check(proc.wait(10) == 0, f"exit status {proc.returncode} after Escape")
-        finally:
-            if proc.poll() is None:
-                proc.kill()
-            proc.wait()
+        check_starts_and_escapes(x, program, u.path(entry["Path"]), TITLE, START_TIMEOUT)
 
 
 def case_help_opens(args):
@@ -260,19 +231,7 @@ def main():
     parser.add_argument("--version", required=True)
     parser.add_argument("--help-pages", required=True)
     args = parser.parse_args()
-    try:
-        CASES[args.case](args)
-    except Skipped as reason:
-        print(f"SKIP {args.case}: {reason}")
-        return SKIP
-    except Unavailable as reason:
-        print(f"SKIP {args.case}: {reason}")
-        return SKIP
-    except Failure as failure:
-        print(f"FAIL {args.case}: {failure}", file=sys.stderr)
-        return 1
-    print(f"ok {args.case}")
-    return 0
+    return run_case(args.case, CASES[args.case], args)
 
 
 if __name__ == "__main__":
