@@ -28,6 +28,21 @@ const char* shapeName(Shape shape) {
     return "?";
 }
 
+// Whether compiled, made from pattern, matches text as wildMatch does; a test failure
+// naming the text, the pattern and its shape if not.
+bool matchesLikeWildMatch(const WildPattern& compiled, const std::string& text,
+                          const std::string& pattern) {
+    const int got = compiled.match(text.c_str());
+    const int want = termdb::wildMatch(text.c_str(), pattern.c_str());
+    if (got != want) {
+        ADD_FAILURE() << "text \"" << escaped(text) << "\", pattern \"" << escaped(pattern)
+                      << "\" (" << shapeName(compiled.shape()) << "): got " << got << ", expected "
+                      << want;
+        return false;
+    }
+    return true;
+}
+
 struct ShapeCase {
     const char* name;
     const char* pattern;
@@ -118,14 +133,7 @@ TEST(WildPatternRandom, FastPathsMatchLikeWildMatch) {
         }
         const WildPattern compiled(pattern.c_str());
         fastPaths += compiled.shape() != Shape::General;
-        const int got = compiled.match(text.c_str());
-        const int want = termdb::wildMatch(text.c_str(), pattern.c_str());
-        if (got != want) {
-            ++failures;
-            ADD_FAILURE() << "text \"" << escaped(text) << "\", pattern \"" << escaped(pattern)
-                          << "\" (" << shapeName(compiled.shape()) << "): got " << got
-                          << ", expected " << want;
-        }
+        failures += !matchesLikeWildMatch(compiled, text, pattern);
     }
     EXPECT_GT(fastPaths, 100000);
 }
@@ -139,14 +147,7 @@ TEST(WildPatternRandom, AllPatternsMatchLikeWildMatch) {
     for (int i = 0; i < 200000 && failures < 10; ++i) {
         cases.next(text, pattern);
         const WildPattern compiled(pattern.c_str());
-        const int got = compiled.match(text.c_str());
-        const int want = termdb::wildMatch(text.c_str(), pattern.c_str());
-        if (got != want) {
-            ++failures;
-            ADD_FAILURE() << "text \"" << escaped(text) << "\", pattern \"" << escaped(pattern)
-                          << "\" (" << shapeName(compiled.shape()) << "): got " << got
-                          << ", expected " << want;
-        }
+        failures += !matchesLikeWildMatch(compiled, text, pattern);
     }
 }
 
