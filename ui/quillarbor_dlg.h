@@ -43,6 +43,7 @@ class CQuillarborDlg : public CDialog {
     static const MessageMapOf<CQuillarborDlg> messageMap;
 
   private:
+    std::string beginSearch(int searchButton);
     void showSynonymsOf(int record);
     void fillSynonymList();
     void addToHistory(const std::string& text);  // the history keeps its own copy

@@ -63,27 +63,16 @@ bool selectedTerm(const CListBox& list, const char* markPrefix, std::string& ter
 }  // namespace
 
 void CQuillarborDlg::OnFindRoots() {
-    enable(*this, IDC_FIND_ROOTS, false);
-    const std::string word = readWord(*this);
-    auto* rootList = GetDlgItemAs<CListBox>(IDC_ROOT_LIST);
-    auto* synonymsList = GetDlgItemAs<CListBox>(IDC_SYNONYM_LIST);
-    enable(*this, IDC_COPY_SYNONYM, false);
-    synonymsList->ResetContent();
-
-    if (word.empty()) {
-        showTypingHint(*synonymsList);
-    } else {
-        addToHistory(word);
-        showWorking();
-        pumpMessages();
+    const std::string word = beginSearch(IDC_FIND_ROOTS);
+    if (!word.empty()) {
         if (termData.findRoots(word.c_str())) {
             listShownRoots();
-            rootList->SetCurSel(0);
+            GetDlgItemAs<CListBox>(IDC_ROOT_LIST)->SetCurSel(0);
             synonymList.addSynonyms(termData, termData.shownRoots[0]);
         } else {
             synonymList.clear();
             showNoMatches();
-            synonymsList->ResetContent();
+            GetDlgItemAs<CListBox>(IDC_SYNONYM_LIST)->ResetContent();
         }
         enable(*this, IDC_SHOW_ALL, true);
         fillSynonymList();
@@ -93,18 +82,8 @@ void CQuillarborDlg::OnFindRoots() {
 }
 
 void CQuillarborDlg::OnFindBySynonym() {
-    enable(*this, IDC_FIND_BY_SYNONYM, false);
-    const std::string word = readWord(*this);
-    auto* synonymsList = GetDlgItemAs<CListBox>(IDC_SYNONYM_LIST);
-    enable(*this, IDC_COPY_SYNONYM, false);
-    synonymsList->ResetContent();
-
-    if (word.empty()) {
-        showTypingHint(*synonymsList);
-    } else {
-        addToHistory(word);
-        showWorking();
-        pumpMessages();
+    const std::string word = beginSearch(IDC_FIND_BY_SYNONYM);
+    if (!word.empty()) {
         if (termData.markMatchingTerms(word.c_str())) {
             termData.collectMarkedRoots();
         } else {
@@ -116,11 +95,30 @@ void CQuillarborDlg::OnFindBySynonym() {
         } else {
             listShownRoots();
         }
-        synonymsList->ResetContent();
+        GetDlgItemAs<CListBox>(IDC_SYNONYM_LIST)->ResetContent();
         enable(*this, IDC_SHOW_ALL, true);
     }
     enable(*this, IDC_FIND_BY_SYNONYM, true);
     finishAtWordField();
+}
+
+// The start both searches share: their own button off, the word read, Copy off and the
+// synonyms cleared. An empty word gets the typing hint and is returned for the caller to
+// stop at; any other enters the history and is returned once "Working......" is painted.
+std::string CQuillarborDlg::beginSearch(int searchButton) {
+    enable(*this, searchButton, false);
+    const std::string word = readWord(*this);
+    auto* synonymsList = GetDlgItemAs<CListBox>(IDC_SYNONYM_LIST);
+    enable(*this, IDC_COPY_SYNONYM, false);
+    synonymsList->ResetContent();
+    if (word.empty()) {
+        showTypingHint(*synonymsList);
+    } else {
+        addToHistory(word);
+        showWorking();
+        pumpMessages();
+    }
+    return word;
 }
 
 void CQuillarborDlg::OnShowAll() {
