@@ -107,7 +107,7 @@ void CQuillarborDlg::OnFindBySynonym() {
 // stop at; any other enters the history and is returned once "Working......" is painted.
 std::string CQuillarborDlg::beginSearch(int searchButton) {
     enable(*this, searchButton, false);
-    const std::string word = readWord(*this);
+    std::string word = readWord(*this);
     auto* synonymsList = GetDlgItemAs<CListBox>(IDC_SYNONYM_LIST);
     enable(*this, IDC_COPY_SYNONYM, false);
     synonymsList->ResetContent();
