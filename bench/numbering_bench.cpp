@@ -41,7 +41,7 @@ struct Variant {
     std::size_t recordBytes = 0;  // from the first record up to the closing '.'
     std::int32_t textBytes = 0;
     double encodeSeconds = 0;
-    std::unique_ptr<TermData> tables{};  // this file loaded once, for the table building alone
+    termdb::TermDataPtr tables{};  // this file loaded once, for the table building alone
 };
 
 Variant variants[] = {
@@ -166,14 +166,11 @@ void tablesBench(benchmark::State& state, const Variant* variant) {
     }
 }
 
-// Removes the temporary files and frees the loaded texts.
+// Removes the temporary files.
 void cleanUp() {
-    for (Variant& variant : variants) {
+    for (const Variant& variant : variants) {
         if (!variant.path.empty()) {
             unlink(variant.path.c_str());
-        }
-        if (variant.tables) {
-            releaseTermData(*variant.tables);
         }
     }
 }
@@ -219,7 +216,7 @@ int main(int argc, char** argv) {
         cleanUp();
         return 2;
     }
-    std::unique_ptr<TermData> owned(new TermData());
+    const termdb::TermDataPtr owned(new TermData());
     data = owned.get();
 
     for (const Variant& variant : variants) {

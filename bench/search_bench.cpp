@@ -214,7 +214,7 @@ void recordPass(benchmark::State& state) {
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     const char* fileName = argc > 1 ? argv[1] : termdb::TERM_DATA_FILE_NAME;
-    std::unique_ptr<TermData> owned(new TermData());
+    const termdb::TermDataPtr owned(new TermData());
     data = owned.get();
     if (!termdb::loadTermDataFrom(*data, fileName)) {
         std::fprintf(stderr, "search_bench: cannot load %s: %s\n", fileName, data->errorText);
@@ -259,6 +259,5 @@ int main(int argc, char** argv) {
 
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    releaseTermData(*data);
     return 0;
 }

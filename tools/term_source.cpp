@@ -180,15 +180,6 @@ std::vector<std::int32_t> numberTerms(const Parsed& parsed, TermNumbering number
     return numberOf;
 }
 
-std::size_t decimalLength(std::int32_t value) {
-    std::size_t length = 1;
-    while (value >= 10) {
-        value /= 10;
-        ++length;
-    }
-    return length;
-}
-
 }  // namespace
 
 TermSource convertTermSource(std::string_view source, std::string_view sourceName,
@@ -222,24 +213,11 @@ TermSource convertTermSource(std::string_view source, std::string_view sourceNam
 
     const std::vector<std::int32_t> numberOf = numberTerms(parsed, options.numbering);
     std::vector<std::string_view> termsInOrder(parsed.terms.size());
-    std::size_t length = 2;  // the two closing '.'
     for (std::size_t i = 0; i < parsed.terms.size(); ++i) {
         termsInOrder[numberOf[i]] = parsed.terms[i];
-        length += parsed.terms[i].size() + 1;
-    }
-    for (const std::int32_t entry : parsed.entries) {
-        length += decimalLength(numberOf[entry]) + 1;
-    }
-    length += 3 * parsed.recordEnds.size();
-    // The loader counts the text's length in a 32-bit signed integer.
-    if (length > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
-        result.error = std::string(sourceName) + ": the term data text would be " +
-                       std::to_string(length) + " bytes, more than the 2 GiB it may hold";
-        return result;
     }
 
     std::string& out = result.text;
-    out.reserve(length);
     for (const std::string_view term : termsInOrder) {
         out += term;
         out += '\0';
@@ -257,6 +235,13 @@ TermSource convertTermSource(std::string_view source, std::string_view sourceNam
         out += "-1\n";
     }
     out += '.';
+    // The loader counts the text's length in a 32-bit signed integer.
+    if (out.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
+        result.error = std::string(sourceName) + ": the term data text would be " +
+                       std::to_string(out.size()) + " bytes, more than the 2 GiB it may hold";
+        out.clear();
+        return result;
+    }
 
     result.warnings = std::move(parsed.warnings);
     result.termCount = static_cast<std::int32_t>(parsed.terms.size());

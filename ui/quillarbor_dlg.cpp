@@ -56,7 +56,7 @@ void CQuillarborDlg::DoDataExchange(CDataExchange* pDX) {
 bool CQuillarborDlg::OnInitDialog() {
     CDialog::OnInitDialog();
 
-    if (CMenu* systemMenu = GetSystemMenu(false)) {
+    if (CMenu* systemMenu = GetSystemMenu()) {
         std::string aboutMenu;
         if (LoadString(IDS_ABOUTBOX, aboutMenu) && !aboutMenu.empty()) {
             systemMenu->AppendMenu(MF_SEPARATOR);

@@ -35,8 +35,7 @@ void ListWidget::mouseDoubleClickEvent(QMouseEvent* event) {
     }
 }
 
-ComboWidget::ComboWidget(bool lowercase, QWidget* parent)
-    : QComboBox(parent), lowercase_(lowercase) {
+ComboWidget::ComboWidget(bool lowercase, QWidget* parent) : QComboBox(parent) {
     setEditable(true);
     // The program keeps the list itself; Enter must not add the text, and nothing is
     // completed while typing.

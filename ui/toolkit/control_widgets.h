@@ -43,7 +43,6 @@ class ComboWidget final : public QComboBox {
   public:
     ComboWidget(bool lowercase, QWidget* parent);
 
-    bool lowercase() const { return lowercase_; }
     QString filtered(const QString& text) const;
 
     void setLimit(int maxChars);  // 0: no limit
@@ -73,7 +72,6 @@ class ComboWidget final : public QComboBox {
     // Typing stops at the limit; a longer text set by program may shrink but not grow.
     void fitLimit();
 
-    bool lowercase_;
     EditFilter* filter_;
     int limit_ = 0;
 };

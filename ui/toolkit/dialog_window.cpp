@@ -80,7 +80,7 @@ void DialogWindow::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void DialogWindow::showSystemMenu(const QPoint& globalPos) {
-    CMenu* menu = dialog_.GetSystemMenu(false);
+    CMenu* menu = dialog_.GetSystemMenu();
     if (menu == nullptr) {
         return;
     }

@@ -32,15 +32,9 @@ class CMenu {
     int EnableMenuItem(unsigned command, unsigned flags);
 
     const std::vector<Item>& items() const { return items_; }
-    // Makes items the standard entries, and the menu's entries.
-    void reset(std::vector<Item> items) {
-        standard_ = std::move(items);
-        items_ = standard_;
-    }
-    // Puts the standard entries back.
-    void revert() { items_ = standard_; }
+    // Replaces the entries, as the window does with its standard ones when it is built.
+    void reset(std::vector<Item> items) { items_ = std::move(items); }
 
   private:
-    std::vector<Item> standard_;
     std::vector<Item> items_;
 };

@@ -84,14 +84,7 @@ HICON CWnd::SetIcon(HICON icon, bool bigIcon) {
         SendMessage(WM_SETICON, bigIcon ? ICON_BIG : ICON_SMALL, reinterpret_cast<LPARAM>(icon)));
 }
 
-CMenu* CWnd::GetSystemMenu(bool revert) {
-    if (systemMenu_ == nullptr) {
-        return nullptr;
-    }
-    if (revert) {
-        systemMenu_->revert();
-        return nullptr;
-    }
+CMenu* CWnd::GetSystemMenu() {
     return systemMenu_;
 }
 

@@ -39,9 +39,9 @@ class CWnd : public CCmdTarget {
     void GetClientRect(CRect& rect) const;
     HICON SetIcon(HICON icon, bool bigIcon);  // returns the icon set before
 
-    // The window menu. With revert true it is put back to the standard entries and
-    // nullptr is returned. nullptr also for a window without WS_SYSMENU.
-    CMenu* GetSystemMenu(bool revert);
+    // The window menu, which the program may extend; nullptr for a window without
+    // WS_SYSMENU.
+    CMenu* GetSystemMenu();
 
     // Runs the message through the class's message table, else the default processing.
     LRESULT SendMessage(unsigned message, WPARAM wParam = 0, LPARAM lParam = 0);
