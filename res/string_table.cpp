@@ -7,7 +7,8 @@
 
 namespace {
 
-constexpr std::array<std::pair<int, const char*>, 1> STRINGS = {{
+constexpr std::array<std::pair<int, const char*>, 2> STRINGS = {{
+    {AFX_IDS_APP_TITLE, "Quillarbor"},
     {IDS_ABOUTBOX, "&About Quillarbor..."},
 }};
 

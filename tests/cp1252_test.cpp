@@ -10,9 +10,9 @@
 
 namespace {
 
-using termdb::cp1252ToUtf8;
-using termdb::decodeUtf8;
-using termdb::utf8ToCp1252;
+using cp1252::cp1252ToUtf8;
+using cp1252::decodeUtf8;
+using cp1252::utf8ToCp1252;
 
 std::string hex(std::string_view bytes) {
     std::string out;

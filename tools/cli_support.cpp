@@ -15,7 +15,7 @@ CliMessageHost::~CliMessageHost() {
 }
 
 void CliMessageHost::show(const termdb::Message& message) {
-    std::fprintf(stderr, "quillarbor-cli: %s\n", termdb::cp1252ToUtf8(message.text).c_str());
+    std::fprintf(stderr, "quillarbor-cli: %s\n", cp1252::cp1252ToUtf8(message.text).c_str());
 }
 
 termdb::TermDataPtr loadForCli(const char* dataFile) {
@@ -32,7 +32,7 @@ termdb::TermDataPtr loadForCli(const char* dataFile) {
 
 bool argumentToCp1252(const char* utf8, const char* what, std::string& out) {
     std::size_t bad = 0;
-    if (termdb::utf8ToCp1252(utf8, out, &bad)) {
+    if (cp1252::utf8ToCp1252(utf8, out, &bad)) {
         return true;
     }
     std::fprintf(stderr,
@@ -44,7 +44,7 @@ bool argumentToCp1252(const char* utf8, const char* what, std::string& out) {
 
 void printTerm(const char* prefix, const char* term) {
     std::fputs(prefix, stdout);
-    std::fputs(termdb::cp1252ToUtf8(term).c_str(), stdout);
+    std::fputs(cp1252::cp1252ToUtf8(term).c_str(), stdout);
     std::fputc('\n', stdout);
 }
 

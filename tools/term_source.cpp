@@ -44,7 +44,7 @@ std::pair<std::size_t, std::size_t> lineAndColumn(std::string_view text, std::si
 Failure describeUtf8Failure(std::string_view source, std::size_t offset) {
     const auto [line, column] = lineAndColumn(source, offset);
     char32_t codePoint;
-    if (termdb::decodeUtf8(source.substr(offset), &codePoint) == 0) {
+    if (cp1252::decodeUtf8(source.substr(offset), &codePoint) == 0) {
         return {line, "invalid UTF-8 at byte " + std::to_string(column) + " of the line"};
     }
     char name[16];
@@ -105,7 +105,7 @@ bool parseLines(std::string_view text, std::string_view sourceName, Parsed& pars
                 return false;
             }
             if (term.find('.') != std::string_view::npos) {
-                failure = {lineNumber, "term \"" + termdb::cp1252ToUtf8(term) +
+                failure = {lineNumber, "term \"" + cp1252::cp1252ToUtf8(term) +
                                            "\" contains '.' (field " + std::to_string(fieldNumber) +
                                            ")"};
                 return false;
@@ -197,7 +197,7 @@ TermSource convertTermSource(std::string_view source, std::string_view sourceNam
             text.remove_prefix(BYTE_ORDER_MARK.size());
         }
         std::size_t badOffset = 0;
-        if (!termdb::utf8ToCp1252(text, converted, &badOffset)) {
+        if (!cp1252::utf8ToCp1252(text, converted, &badOffset)) {
             const Failure failure =
                 describeUtf8Failure(source, badOffset + (source.size() - text.size()));
             return fail(failure.line, failure.reason);

@@ -24,5 +24,5 @@ void CQuillarborDlg::OnHelpButton() {
     char message[1000];
     std::snprintf(message, sizeof message, "Help program 'hh.exe' cannot be run:\n%s.", errorText);
     // Not task-modal: the main window stays usable while the box is up.
-    MessageBox(message, "Quillarbor Error", MB_OK | MB_ICONERROR);
+    ::MessageBox(message, "Quillarbor Error", MB_OK | MB_ICONERROR);
 }

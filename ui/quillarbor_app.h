@@ -1,6 +1,7 @@
 // The application: one static object whose start-up runs the main dialog once.
 #pragma once
 
+#include "message_host.h"
 #include "toolkit/win_app.h"
 
 class CQuillarborApp : public CWinApp {
@@ -12,12 +13,19 @@ class CQuillarborApp : public CWinApp {
     const MessageMap* GetMessageMap() const override { return &messageMap; }
 
   public:
-    // Creates the main dialog on the heap, makes it the main window, runs it, destroys it
-    // and returns false: the program ends without a message loop of its own.
+    // Shows the term database's messages in message boxes, creates the main dialog on the
+    // heap, makes it the main window, runs it, destroys it and returns false: the program
+    // ends without a message loop of its own.
     bool InitInstance() override;
 
   protected:
     static const MessageMapOf<CQuillarborApp> messageMap;
+};
+
+// Shows the term database's messages as message boxes with no owner window.
+class MessageBoxHost final : public termdb::MessageHost {
+  public:
+    void show(const termdb::Message& message) override;
 };
 
 extern CQuillarborApp theApp;

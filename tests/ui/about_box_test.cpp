@@ -12,7 +12,7 @@
 #include "dialog_fixture.h"
 #include "quillarbor_dlg.h"
 #include "resource_ids.h"
-#include "toolkit/dialog_font.h"
+#include "toolkit/qt/dialog_font.h"
 
 using namespace ui_test;
 

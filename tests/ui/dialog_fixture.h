@@ -16,7 +16,7 @@
 #include "resource_ids.h"
 #include "scratch_dir.h"
 #include "toolkit/dialog.h"
-#include "toolkit/qt_access.h"
+#include "toolkit/qt/qt_window.h"
 #include "toolkit/win_app.h"
 
 namespace ui_test {

@@ -18,8 +18,8 @@
 #include "quillarbor_dlg.h"
 #include "resource_ids.h"
 #include "toolkit/controls.h"
-#include "toolkit/dialog_font.h"
 #include "toolkit/pending_messages.h"
+#include "toolkit/qt/dialog_font.h"
 
 using namespace ui_test;
 

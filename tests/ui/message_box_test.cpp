@@ -7,6 +7,7 @@
 
 #include "dialog_fixture.h"
 #include "message_host.h"
+#include "quillarbor_app.h"
 #include "toolkit/message_box.h"
 
 using namespace ui_test;

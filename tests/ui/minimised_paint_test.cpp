@@ -8,7 +8,7 @@
 #include "minimised_icon.h"
 #include "quillarbor_dlg.h"
 #include "resource_ids.h"
-#include "toolkit/icon_image.h"
+#include "toolkit/qt/icon_image.h"
 
 using namespace ui_test;
 

@@ -6,7 +6,7 @@
 
 #include <cstddef>
 #include <memory>
-#include <utility>
+#include <string>
 
 class CWnd;
 
@@ -14,16 +14,19 @@ class CClipboardBlock {
   public:
     // A zeroed block of size bytes; nullptr when there is no memory for it.
     static std::unique_ptr<CClipboardBlock> Allocate(std::size_t size);
+    ~CClipboardBlock();
+    CClipboardBlock(const CClipboardBlock&) = delete;
+    CClipboardBlock& operator=(const CClipboardBlock&) = delete;
 
-    char* Data() { return bytes_.get(); }
-    std::size_t Size() const { return size_; }
+    char* Data();
+    std::size_t Size() const;
 
   private:
-    CClipboardBlock(std::unique_ptr<char[]> bytes, std::size_t size)
-        : bytes_(std::move(bytes)), size_(size) {}
+    struct Memory;  // the backend's storage for a block
+    explicit CClipboardBlock(std::unique_ptr<Memory> memory);
 
-    std::unique_ptr<char[]> bytes_;
-    std::size_t size_;
+    std::unique_ptr<Memory> memory_;
+    friend class CClipboard;
 };
 
 class CClipboard {
@@ -34,5 +37,7 @@ class CClipboard {
     static bool Empty();
     // Puts the block's text (up to its first NUL) on the clipboard; false unless it is open.
     static bool SetText(std::unique_ptr<CClipboardBlock> block);
+    // Reads the clipboard's text as 8-bit text; false, with text emptied, unless it is open.
+    static bool GetText(std::string& text);
     static bool Close();
 };

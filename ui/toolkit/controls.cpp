@@ -1,76 +1,56 @@
 #include "controls.h"
 
-#include <QLineEdit>
+#include <algorithm>
 
-#include "control_widgets.h"
-#include "qt_access.h"
-#include "text_codec.h"
-
-namespace {
-
-ListWidget* listOf(const CListBox& box) {
-    return qobject_cast<ListWidget*>(widgetOf(box));
-}
-
-ComboWidget* comboOf(const CComboBox& box) {
-    return qobject_cast<ComboWidget*>(widgetOf(box));
-}
-
-}  // namespace
+#include "backend.h"
 
 void CListBox::ResetContent() {
-    if (ListWidget* list = listOf(*this)) {
-        list->quietly([list] { list->clear(); });
+    if (GetSafeHwnd() == nullptr) {
+        return;
     }
+    texts_.clear();
+    backend::listReset(GetSafeHwnd());
 }
 
 int CListBox::InsertString(int index, const char* text) {
-    ListWidget* list = listOf(*this);
-    if (list == nullptr || index < -1 || index > list->count()) {
+    const int count = GetCount();
+    if (GetSafeHwnd() == nullptr || index < -1 || index > count) {
         return LB_ERR;
     }
-    const int at = index == -1 ? list->count() : index;
-    list->quietly([&] { list->insertItem(at, toQString(text)); });
+    const int at = index == -1 ? count : index;
+    texts_.insert(texts_.begin() + at, text != nullptr ? text : "");
+    // The backend shows the text; GetText answers from the copy kept here, so a backend
+    // that shows a shortened entry still gives the whole text back.
+    backend::listInsert(GetSafeHwnd(), at, texts_[static_cast<std::size_t>(at)].c_str());
     return at;
 }
 
 int CListBox::GetCount() const {
-    const ListWidget* list = listOf(*this);
-    return list == nullptr ? 0 : list->count();
+    return GetSafeHwnd() == nullptr ? 0 : static_cast<int>(texts_.size());
 }
 
 int CListBox::GetCurSel() const {
-    const ListWidget* list = listOf(*this);
-    if (list == nullptr) {
+    if (GetSafeHwnd() == nullptr) {
         return LB_ERR;
     }
-    const QModelIndexList selected = list->selectionModel()->selectedIndexes();
-    return selected.isEmpty() ? LB_ERR : selected.first().row();
+    const int selected = backend::listSelection(GetSafeHwnd());
+    return selected < 0 || selected >= GetCount() ? LB_ERR : selected;
 }
 
 int CListBox::SetCurSel(int index) {
-    ListWidget* list = listOf(*this);
-    if (list == nullptr || index < -1 || index >= list->count()) {
+    if (GetSafeHwnd() == nullptr || index < -1 || index >= GetCount()) {
         return LB_ERR;
     }
-    list->quietly([&] {
-        if (index == -1) {
-            list->clearSelection();
-        } else {
-            list->setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
-            list->scrollToItem(list->item(index));
-        }
-    });
+    backend::listSelect(GetSafeHwnd(), index);
     return index == -1 ? LB_ERR : index;
 }
 
 int CListBox::GetText(int index, std::string& text) const {
     text.clear();
-    const ListWidget* list = listOf(*this);
-    if (list == nullptr || index < 0 || index >= list->count()) {
+    if (index < 0 || index >= GetCount()) {
         return LB_ERR;
     }
-    text = toCp1252(list->item(index)->text());
+    text = texts_[static_cast<std::size_t>(index)];
     return static_cast<int>(text.size());
 }
 
@@ -82,89 +62,69 @@ std::string CListBox::readText() const {
 }
 
 int CComboBox::FindStringExact(int startAfter, const char* text) const {
-    const ComboWidget* combo = comboOf(*this);
-    if (combo == nullptr || combo->count() == 0) {
+    if (GetCount() == 0) {
         return CB_ERR;
     }
-    const QString wanted = toQString(text);
-    const int count = combo->count();
-    const int first = startAfter < 0 || startAfter >= count ? 0 : startAfter + 1;
-    for (int n = 0; n < count; ++n) {
-        const int i = (first + n) % count;
-        if (combo->itemText(i).compare(wanted, Qt::CaseInsensitive) == 0) {
-            return i;
-        }
-    }
-    return CB_ERR;
+    const int found =
+        backend::comboFindExact(GetSafeHwnd(), startAfter, text != nullptr ? text : "");
+    return found < 0 ? CB_ERR : found;
 }
 
 int CComboBox::DeleteString(int index) {
-    ComboWidget* combo = comboOf(*this);
-    if (combo == nullptr || index < 0 || index >= combo->count()) {
+    if (index < 0 || index >= GetCount()) {
         return CB_ERR;
     }
-    combo->keepingField([&] { combo->removeItem(index); });
-    return combo->count();
+    backend::comboDelete(GetSafeHwnd(), index);
+    return GetCount();
 }
 
 int CComboBox::InsertString(int index, const char* text) {
-    ComboWidget* combo = comboOf(*this);
-    if (combo == nullptr || index < -1 || index > combo->count()) {
+    const int count = GetCount();
+    if (GetSafeHwnd() == nullptr || index < -1 || index > count) {
         return CB_ERR;
     }
-    const int at = index == -1 ? combo->count() : index;
-    combo->keepingField([&] { combo->insertItem(at, combo->filtered(toQString(text))); });
+    const int at = index == -1 ? count : index;
+    backend::comboInsert(GetSafeHwnd(), at, text != nullptr ? text : "");
     return at;
 }
 
 int CComboBox::SetCurSel(int index) {
-    ComboWidget* combo = comboOf(*this);
-    if (combo == nullptr || index < -1 || index >= combo->count()) {
+    if (GetSafeHwnd() == nullptr || index < -1 || index >= GetCount()) {
         return CB_ERR;
     }
-    combo->setCurrentIndex(index);
-    // Selecting the entry that is current already changes nothing in Qt; the field must
-    // still show the entry's text.
-    combo->setFieldText(index == -1 ? QString() : combo->itemText(index));
+    backend::comboSelect(GetSafeHwnd(), index);
     return index == -1 ? CB_ERR : index;
 }
 
 int CComboBox::GetCount() const {
-    const ComboWidget* combo = comboOf(*this);
-    return combo == nullptr ? 0 : combo->count();
+    return GetSafeHwnd() == nullptr ? 0 : backend::comboCount(GetSafeHwnd());
+}
+
+int CComboBox::GetLBText(int index, std::string& text) const {
+    text.clear();
+    if (index < 0 || index >= GetCount()) {
+        return CB_ERR;
+    }
+    text = backend::comboEntry(GetSafeHwnd(), index);
+    return static_cast<int>(text.size());
 }
 
 bool CComboBox::SetEditSel(int start, int end) {
-    ComboWidget* combo = comboOf(*this);
-    if (combo == nullptr) {
+    if (GetSafeHwnd() == nullptr) {
         return false;
     }
-    QLineEdit* field = combo->lineEdit();
-    const int length = static_cast<int>(field->text().size());
     if (start < 0) {
-        field->deselect();
+        backend::comboSetEditSel(GetSafeHwnd(), -1, -1);
         return true;
     }
+    // The field holds one character per byte of its 8-bit text.
+    const int length = static_cast<int>(GetWindowText().size());
     const int from = std::min(start, length);
     const int to = end < 0 ? length : std::min(end, length);
-    // setSelection puts the caret at its far end and scrolls it into view.
-    field->setSelection(from, to - from);
+    backend::comboSetEditSel(GetSafeHwnd(), from, to);
     return true;
 }
 
 void CComboBox::LimitText(int maxChars) {
-    if (ComboWidget* combo = comboOf(*this)) {
-        combo->setLimit(maxChars);
-    }
-}
-
-std::string CComboBox::readText() const {
-    const ComboWidget* combo = comboOf(*this);
-    return combo == nullptr ? std::string() : toCp1252(combo->lineEdit()->text());
-}
-
-void CComboBox::writeText(const char* text) {
-    if (ComboWidget* combo = comboOf(*this)) {
-        combo->setFieldText(toQString(text));
-    }
+    backend::comboLimitText(GetSafeHwnd(), std::max(maxChars, 0));
 }

@@ -6,14 +6,12 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "wnd.h"
 
-inline constexpr int LB_ERR = -1;
-inline constexpr int CB_ERR = -1;
-inline constexpr int CB_ERRSPACE = -2;
-
-// A push button: click sends BN_CLICKED; a disabled button sends nothing.
+// A push button: a click sends BN_CLICKED; a disabled button sends nothing. BM_CLICK sent
+// or posted to it clicks it as a person would.
 class CButton : public CWnd {};
 
 // A static text or picture.
@@ -24,7 +22,7 @@ class CListBox : public CWnd {
   public:
     void ResetContent();
     // Inserts at index (-1: at the end). Returns the entry's index, or LB_ERR for an index
-    // past the end.
+    // past the end. The list keeps the whole text; the backend is handed the text to show.
     int InsertString(int index, const char* text);
     int AddString(const char* text) { return InsertString(-1, text); }
     int GetCount() const;
@@ -32,11 +30,14 @@ class CListBox : public CWnd {
     // Selects index and scrolls it into view; -1 clears the selection. Returns LB_ERR for
     // -1 and for an index out of range, the index otherwise.
     int SetCurSel(int index);
-    // The text of entry index; returns its length, or LB_ERR (text emptied) out of range.
+    // The whole text of entry index; returns its length, or LB_ERR (text emptied) out of
+    // range.
     int GetText(int index, std::string& text) const;
 
   private:
     std::string readText() const override;
+
+    std::vector<std::string> texts_;  // in list order, while a window stands behind it
 };
 
 // A combo box with an edit field and a drop-down list. With CBS_LOWERCASE every text in
@@ -55,14 +56,13 @@ class CComboBox : public CWnd {
     // Returns the index, or CB_ERR (for -1 as well).
     int SetCurSel(int index);
     int GetCount() const;
+    // The text of list entry index as the list holds it; returns its length, or CB_ERR
+    // (text emptied) out of range.
+    int GetLBText(int index, std::string& text) const;
     // Selects characters start to end of the edit field (end -1: to the end; start -1:
     // nothing) and scrolls the caret into view.
     bool SetEditSel(int start, int end);
     // Limits what can be typed or pasted into the edit field to maxChars characters (0: no
     // limit). A longer text set by program stays; it just cannot grow.
     void LimitText(int maxChars);
-
-  private:
-    std::string readText() const override;
-    void writeText(const char* text) override;
 };

@@ -1,30 +1,9 @@
 #include "data_exchange.h"
 
-#include <QCoreApplication>
-#include <QMessageBox>
 #include <string>
 
 #include "controls.h"
 #include "dialog.h"
-#include "qt_access.h"
-#include "text_codec.h"
-
-namespace {
-
-// The toolkit's own warning, which blocks the dialog that it concerns until it is closed.
-void warnAbout(CDialog* dialog, const QString& text) {
-    QWidget* owner = dialog != nullptr ? widgetOf(*dialog) : nullptr;
-    QMessageBox box(QMessageBox::Warning, QCoreApplication::applicationName(), text,
-                    QMessageBox::Ok, owner);
-    box.setTextFormat(Qt::PlainText);
-    box.setWindowModality(owner != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
-    box.exec();
-    if (owner != nullptr) {
-        owner->activateWindow();
-    }
-}
-
-}  // namespace
 
 CWnd* CDataExchange::PrepareCtrl(int id) {
     lastControl_ = m_pDlgWnd != nullptr ? m_pDlgWnd->GetDlgItem(id) : nullptr;
@@ -68,8 +47,12 @@ void DDV_MaxChars(CDataExchange* pDX, const std::string& value, int maxChars) {
         return;
     }
     if (value.size() > static_cast<std::size_t>(maxChars)) {
-        warnAbout(pDX->m_pDlgWnd,
-                  QStringLiteral("Enter no more than %1 characters.").arg(maxChars));
+        // The layer's own warning, owned by the dialog that it concerns.
+        const std::string warning =
+            "Enter no more than " + std::to_string(maxChars) + " characters.";
+        if (pDX->m_pDlgWnd != nullptr) {
+            pDX->m_pDlgWnd->MessageBox(warning.c_str(), nullptr, MB_OK | MB_ICONWARNING);
+        }
         pDX->Fail();
     }
 }

@@ -1,11 +1,6 @@
 #include "dialog.h"
 
-#include <QEventLoop>
-#include <QGuiApplication>
-#include <QScreen>
-
-#include "dialog_window.h"
-#include "qt_access.h"
+#include "backend.h"
 #include "resources.h"
 #include "win_app.h"
 #include "window_builder.h"
@@ -16,39 +11,6 @@ const MessageMapOf<CDialog> CDialog::messageMap{
         {WM_COMMAND, BN_CLICKED, IDOK, &CDialog::OnOK},
         {WM_COMMAND, BN_CLICKED, IDCANCEL, &CDialog::OnCancel},
     }};
-
-namespace {
-
-// Over the owner when it is shown and not minimised, else in the middle of the screen's
-// work area.
-void centre(QWidget* window, QWidget* owner) {
-    QScreen* screen = owner != nullptr ? owner->screen() : QGuiApplication::primaryScreen();
-    const QRect work = screen != nullptr ? screen->availableGeometry() : QRect();
-    const QRect area = owner != nullptr && owner->isVisible() && !owner->isMinimized()
-                           ? owner->frameGeometry()
-                           : work;
-    QRect placed(QPoint(0, 0), window->size());
-    placed.moveCenter(area.center());
-    if (!work.isEmpty()) {
-        placed.moveRight(std::min(placed.right(), work.right()));
-        placed.moveBottom(std::min(placed.bottom(), work.bottom()));
-        placed.moveLeft(std::max(placed.left(), work.left()));
-        placed.moveTop(std::max(placed.top(), work.top()));
-    }
-    window->move(placed.topLeft());
-}
-
-void focusFirstTabStop(QWidget* window) {
-    QWidget* w = window;
-    while ((w = w->nextInFocusChain()) != window) {
-        if (w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) != 0) {
-            w->setFocus(Qt::TabFocusReason);
-            return;
-        }
-    }
-}
-
-}  // namespace
 
 CDialog::CDialog(int templateId, CWnd* parent) : templateId_(templateId), parent_(parent) {}
 
@@ -66,41 +28,14 @@ LRESULT CDialog::DoModal() {
     if (owner == nullptr && AfxGetApp() != nullptr) {
         owner = AfxGetApp()->m_pMainWnd;
     }
-    QWidget* ownerWidget = owner != nullptr && owner != this ? widgetOf(*owner) : nullptr;
-    if (ownerWidget != nullptr) {
-        ownerWidget = ownerWidget->window();
-    }
-    auto* ownerWindow = qobject_cast<DialogWindow*>(ownerWidget);
+    HWND ownerWindow = owner != nullptr && owner != this ? owner->GetSafeHwnd() : nullptr;
 
-    state_ = WindowBuilder::build(*this, *dialogTemplate, ownerWidget);
-    DialogWindow* window = state_->window.get();
+    state_ = WindowBuilder::build(*this, *dialogTemplate, ownerWindow);
     if (OnInitDialog()) {
-        focusFirstTabStop(window);
+        backend::focusFirstTabStop(state_->window);
     }
     if (!state_->ended) {
-        centre(window, ownerWidget);
-        // The owner takes no input while its dialog is up; a dialog without one leaves the
-        // program's other windows alone.
-        window->setWindowModality(ownerWidget != nullptr ? Qt::WindowModal : Qt::NonModal);
-        if (ownerWindow != nullptr) {
-            ownerWindow->setBlocked(true);
-        }
-        window->show();
-        window->activateWindow();
-        QEventLoop loop;
-        state_->loop = &loop;
-        if (!state_->ended) {
-            loop.exec(QEventLoop::DialogExec);
-        }
-        state_->loop = nullptr;
-        if (ownerWindow != nullptr) {
-            ownerWindow->setBlocked(false);
-        }
-        // The owner takes over again, as it did before the dialog came up.
-        window->hide();
-        if (ownerWidget != nullptr && ownerWidget->isVisible()) {
-            ownerWidget->activateWindow();
-        }
+        backend::runModal(state_->window, ownerWindow, state_->ended);
     }
     const int result = state_->result;
     state_.reset();
@@ -114,10 +49,7 @@ void CDialog::EndDialog(int result) {
     }
     state_->result = result;
     state_->ended = true;
-    state_->window->finish(result);
-    if (state_->loop != nullptr) {
-        state_->loop->quit();
-    }
+    backend::endModal(state_->window);
 }
 
 CWnd* CDialog::GetDlgItem(int id) const {

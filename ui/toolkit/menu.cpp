@@ -1,25 +1,14 @@
 #include "menu.h"
 
-bool CMenu::AppendMenu(unsigned flags, unsigned command, const char* text) {
-    if ((flags & MF_SEPARATOR) != 0) {
-        items_.push_back({MF_SEPARATOR, 0, ""});
-        return true;
-    }
-    if (text == nullptr) {
-        return false;
-    }
-    items_.push_back({flags, command, text});
-    return true;
-}
+#include "dialog_template.h"
 
-int CMenu::EnableMenuItem(unsigned command, unsigned flags) {
-    for (Item& item : items_) {
-        if ((item.flags & MF_SEPARATOR) == 0 && item.command == command) {
-            const int previous = static_cast<int>(item.flags & (MF_GRAYED | MF_DISABLED));
-            item.flags =
-                (item.flags & ~(MF_GRAYED | MF_DISABLED)) | (flags & (MF_GRAYED | MF_DISABLED));
-            return previous;
-        }
+void appendStandardMenuItems(CMenu& menu, const DialogTemplate& t) {
+    if ((t.style & WS_MINIMIZEBOX) != 0) {
+        menu.AppendMenu(MF_STRING | MF_GRAYED, SC_RESTORE, "&Restore");
+        menu.AppendMenu(MF_STRING, SC_MINIMIZE, "Mi&nimize");
+        menu.AppendMenu((t.style & WS_MAXIMIZEBOX) != 0 ? MF_STRING : MF_STRING | MF_GRAYED,
+                        SC_MAXIMIZE, "Ma&ximize");
+        menu.AppendMenu(MF_SEPARATOR);
     }
-    return -1;
+    menu.AppendMenu(MF_STRING, SC_CLOSE, "&Close\tAlt+F4");
 }

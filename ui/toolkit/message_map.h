@@ -17,8 +17,8 @@
 #include <variant>
 #include <vector>
 
-#include "icon.h"
 #include "messages.h"
+#include "platform.h"
 
 class CCmdTarget;
 

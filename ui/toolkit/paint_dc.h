@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "icon.h"
+#include "platform.h"
 
 class CWnd;
 struct PaintTarget;

@@ -1,21 +1,17 @@
-// The program's resources, which the toolkit looks up by identifier: dialog templates,
-// strings and icons. The toolkit declares the look-ups; the program's res/ folder defines
-// them, as resources are bound into a program.
+// The program's resources, which the layer looks up by identifier: dialog templates and
+// strings. The layer declares the look-ups; the program's res/ folder defines them, as
+// resources are bound into a program. Icons are bound by the build, the backend's way.
 #pragma once
 
-#include <span>
 #include <string>
 
 #include "dialog_template.h"
 
-struct IconResource {
-    int id;
-    std::span<const char* const> images;  // image files of the sizes the icon comes in
-};
+// The layer's own string: the application's name, when the program's string table has it.
+inline constexpr int AFX_IDS_APP_TITLE = 0xE000;
 
 // nullptr when the program has no such resource.
 const DialogTemplate* FindDialogTemplate(int id);
-const IconResource* FindIconResource(int id);
 const char* FindStringResource(int id);
 
 // Copies string resource id into text. False, with text emptied, when there is none.

@@ -1,14 +1,31 @@
 #include "win_app.h"
 
-#include "icon_image.h"
+#include <cstring>
+
+#include "backend.h"
+#include "resources.h"
 
 namespace {
 
 CWinApp* theApplication = nullptr;
 
+const char* baseName(const char* path) {
+    const char* slash = std::strrchr(path, '/');
+#ifdef _WIN32
+    const char* backslash = std::strrchr(path, '\\');
+    if (backslash != nullptr && (slash == nullptr || backslash > slash)) {
+        slash = backslash;
+    }
+#endif
+    return slash != nullptr ? slash + 1 : path;
+}
+
 }  // namespace
 
-CWinApp::CWinApp() {
+CWinApp::CWinApp(const char* appName) : m_pszAppName(appName) {
+    if (m_pszAppName == nullptr) {
+        m_pszAppName = FindStringResource(AFX_IDS_APP_TITLE);
+    }
     if (theApplication == nullptr) {
         theApplication = this;
     }
@@ -21,7 +38,7 @@ CWinApp::~CWinApp() {
 }
 
 HICON CWinApp::LoadIcon(int id) const {
-    return loadIconImage(id);
+    return backend::loadIcon(id);
 }
 
 bool CWinApp::RouteCommand(WPARAM wParam, LPARAM lParam) {
@@ -31,4 +48,15 @@ bool CWinApp::RouteCommand(WPARAM wParam, LPARAM lParam) {
 
 CWinApp* AfxGetApp() {
     return theApplication;
+}
+
+bool AfxWinMain(const char* programPath) {
+    CWinApp* app = AfxGetApp();
+    if (app == nullptr) {
+        return false;
+    }
+    if (app->m_pszAppName == nullptr && programPath != nullptr) {
+        app->m_pszAppName = baseName(programPath);
+    }
+    return app->InitInstance();
 }

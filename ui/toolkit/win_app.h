@@ -1,19 +1,22 @@
 // CWinApp: the application. The program defines exactly one, as a static object.
 //
-// The toolkit owns main(): it checks for a display, creates the toolkit's application,
-// installs the message host that shows the term database's messages as message boxes, and
-// calls InitInstance. Returning false ends the program (exit status 0) without an
-// application message loop; returning true runs one until the last window closes.
+// The backend owns the program's entry point: it sets up the platform and calls
+// AfxWinMain, which runs InitInstance. Returning false ends the program (exit status 0)
+// without an application message loop; returning true runs one until the last window
+// closes.
 #pragma once
 
-#include "icon.h"
 #include "message_map.h"
+#include "platform.h"
 
 class CWnd;
 
 class CWinApp : public CCmdTarget {
   public:
-    CWinApp();  // becomes the application unless one exists already
+    // Becomes the application unless one exists already. Without a name of its own the
+    // application takes the string resource AFX_IDS_APP_TITLE, else (at start-up) the
+    // program file's name.
+    explicit CWinApp(const char* appName = nullptr);
     ~CWinApp() override;
 
     virtual bool InitInstance() { return true; }
@@ -27,12 +30,19 @@ class CWinApp : public CCmdTarget {
 
     // The default owner of dialogs.
     CWnd* m_pMainWnd = nullptr;
+    // The name that titles the layer's own message boxes.
+    const char* m_pszAppName = nullptr;
 
   protected:
-    // The toolkit's default Help command (F1): this platform has no help engine behind it,
+    // The layer's default Help command (F1): this platform has no help engine behind it,
     // so it does nothing.
     void OnHelp() {}
 };
 
 // The application, or nullptr before it is constructed.
 CWinApp* AfxGetApp();
+
+// The neutral part of the program's start, called by the backend's entry point once the
+// platform is set up: names the application after programPath if it has no name yet, then
+// runs InitInstance. Returns whether the application message loop should run.
+bool AfxWinMain(const char* programPath);

@@ -1,40 +1,25 @@
 #include "wnd.h"
 
-#include <QWidget>
-
-#include "dialog_window.h"
-#include "icon_image.h"
-#include "menu.h"
+#include "backend.h"
+#include "message_box.h"
 #include "paint_dc.h"
-#include "qt_access.h"
-#include "text_codec.h"
 #include "win_app.h"
 
-QWidget* widgetOf(const CWnd& wnd) {
-    return wnd.widget_;
-}
-
 bool CWnd::EnableWindow(bool enable) {
-    if (widget_ == nullptr) {
+    if (m_hWnd == nullptr) {
         return false;
     }
-    const bool wasDisabled = !widget_->isEnabled();
-    widget_->setEnabled(enable);
+    const bool wasDisabled = !backend::isEnabled(m_hWnd);
+    backend::enable(m_hWnd, enable);
     return wasDisabled;
 }
 
 bool CWnd::IsWindowEnabled() const {
-    if (widget_ == nullptr || !widget_->isEnabled()) {
-        return false;
-    }
-    const auto* window = qobject_cast<const DialogWindow*>(widget_);
-    return window == nullptr || !window->blocked();
+    return m_hWnd != nullptr && backend::isEnabled(m_hWnd);
 }
 
 void CWnd::SetFocus() {
-    if (widget_ != nullptr) {
-        widget_->setFocus(Qt::OtherFocusReason);
-    }
+    backend::setFocus(m_hWnd);
 }
 
 void CWnd::SetWindowText(const char* text) {
@@ -46,36 +31,21 @@ std::string CWnd::GetWindowText() const {
 }
 
 std::string CWnd::readText() const {
-    if (widget_ == nullptr) {
-        return {};
-    }
-    if (widget_->isWindow()) {
-        return toCp1252(widget_->windowTitle());
-    }
-    // Buttons and labels both answer to the "text" property.
-    return toCp1252(widget_->property("text").toString());
+    return m_hWnd == nullptr ? std::string() : backend::windowText(m_hWnd);
 }
 
 void CWnd::writeText(const char* text) {
-    if (widget_ == nullptr) {
-        return;
-    }
-    if (widget_->isWindow()) {
-        widget_->setWindowTitle(toQString(text));
-    } else {
-        widget_->setProperty("text", toQString(text));
-    }
+    backend::setWindowText(m_hWnd, text != nullptr ? text : "");
 }
 
 bool CWnd::IsIconic() const {
-    return widget_ != nullptr && widget_->isMinimized();
+    return m_hWnd != nullptr && backend::isIconic(m_hWnd);
 }
 
 void CWnd::GetClientRect(CRect& rect) const {
     rect = {};
-    if (widget_ != nullptr) {
-        rect.right = widget_->width();
-        rect.bottom = widget_->height();
+    if (m_hWnd != nullptr) {
+        backend::clientSize(m_hWnd, rect.right, rect.bottom);
     }
 }
 
@@ -96,25 +66,23 @@ LRESULT CWnd::SendMessage(unsigned message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProc(message, wParam, lParam);
 }
 
+bool CWnd::PostMessage(unsigned message, WPARAM wParam, LPARAM lParam) {
+    return m_hWnd != nullptr && backend::post(m_hWnd, *this, message, wParam, lParam);
+}
+
+int CWnd::MessageBox(const char* text, const char* caption, unsigned type) {
+    if (caption == nullptr) {
+        const CWinApp* app = AfxGetApp();
+        caption = app != nullptr && app->m_pszAppName != nullptr ? app->m_pszAppName : "";
+    }
+    backend::messageBox(m_hWnd, text != nullptr ? text : "", caption, type);
+    return IDOK;
+}
+
 LRESULT CWnd::DefWindowProc(unsigned message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_SYSCOMMAND:
-            if (widget_ == nullptr) {
-                return 0;
-            }
-            switch (wParam & 0xFFF0) {
-                case SC_MINIMIZE:
-                    widget_->showMinimized();
-                    break;
-                case SC_RESTORE:
-                    widget_->showNormal();
-                    break;
-                case SC_CLOSE:
-                    widget_->close();
-                    break;
-                default:  // a fixed-size window has nothing to maximise
-                    break;
-            }
+            backend::systemCommand(m_hWnd, static_cast<unsigned>(wParam & 0xFFF0));
             return 0;
         case WM_ICONERASEBKGND:
             if (wParam != 0) {
@@ -125,18 +93,12 @@ LRESULT CWnd::DefWindowProc(unsigned message, WPARAM wParam, LPARAM lParam) {
             HICON& slot = wParam == ICON_BIG ? bigIcon_ : smallIcon_;
             HICON previous = slot;
             slot = reinterpret_cast<HICON>(lParam);
-            if (widget_ != nullptr && widget_->isWindow()) {
-                QIcon combined;
-                if (bigIcon_ != nullptr) {
-                    combined.addPixmap(iconPixmap(bigIcon_, standardIconSize()));
-                }
-                if (smallIcon_ != nullptr) {
-                    combined.addPixmap(iconPixmap(smallIcon_, standardSmallIconSize()));
-                }
-                widget_->setWindowIcon(combined);
-            }
+            backend::setWindowIcons(m_hWnd, bigIcon_, smallIcon_);
             return reinterpret_cast<LRESULT>(previous);
         }
+        case BM_CLICK:
+            backend::click(m_hWnd);
+            return 0;
         case WM_COMMAND:
             // A command that the window does not take goes on to the application.
             if (CWinApp* app = AfxGetApp()) {

@@ -1,16 +1,15 @@
-// CWnd: what every window of the toolkit offers, a dialog and each of its controls alike.
+// CWnd: what every window of the layer offers, a dialog and each of its controls alike.
 //
-// A CWnd stands for a window that the toolkit created; it does not own the window. The
+// A CWnd stands for a window that the backend created; it does not own the window. The
 // operations do nothing (and return the neutral value) while no window stands behind it.
-// Text is 8-bit Windows-1252; the toolkit converts it at its boundary.
+// Text is 8-bit Windows-1252; the backend converts it at its boundary.
 #pragma once
 
 #include <string>
 
-#include "icon.h"
 #include "message_map.h"
+#include "platform.h"
 
-class QWidget;  // the toolkit's widget behind the window; only the toolkit looks inside
 class CMenu;
 
 struct CRect {
@@ -45,6 +44,17 @@ class CWnd : public CCmdTarget {
 
     // Runs the message through the class's message table, else the default processing.
     LRESULT SendMessage(unsigned message, WPARAM wParam = 0, LPARAM lParam = 0);
+    // Queues the message; the message loop or the pending-message pass later delivers it as
+    // SendMessage does. False while no window stands behind this object.
+    bool PostMessage(unsigned message, WPARAM wParam = 0, LPARAM lParam = 0);
+
+    // A message box owned by this window, which takes no input while the box is up and
+    // gets the focus back afterwards. A null caption stands for the application's name.
+    // Returns IDOK once the box is closed.
+    int MessageBox(const char* text, const char* caption = nullptr, unsigned type = MB_OK);
+
+    // The platform's window behind this object; nullptr while there is none.
+    HWND GetSafeHwnd() const { return m_hWnd; }
 
   protected:
     // The default processing of messages that no table entry takes.
@@ -56,14 +66,13 @@ class CWnd : public CCmdTarget {
     HICON OnQueryDragIcon();
 
   private:
-    friend QWidget* widgetOf(const CWnd& wnd);
     friend class WindowBuilder;
 
-    // What GetWindowText/SetWindowText read and write; the control kinds differ.
+    // What GetWindowText/SetWindowText read and write, where a kind of control differs.
     virtual std::string readText() const;
     virtual void writeText(const char* text);
 
-    QWidget* widget_ = nullptr;
+    HWND m_hWnd = nullptr;
     int controlId_ = 0;
     CMenu* systemMenu_ = nullptr;  // owned by the dialog that built the window
     HICON bigIcon_ = nullptr;

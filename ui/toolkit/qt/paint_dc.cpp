@@ -4,7 +4,7 @@
 
 #include "dialog_window.h"
 #include "icon_image.h"
-#include "qt_access.h"
+#include "qt_window.h"
 #include "wnd.h"
 
 struct PaintTarget {

@@ -2,7 +2,7 @@
 
 #include <array>
 
-namespace termdb {
+namespace cp1252 {
 
 namespace {
 
@@ -120,4 +120,4 @@ bool utf8ToCp1252(std::string_view text, std::string& out, std::size_t* badOffse
     return true;
 }
 
-}  // namespace termdb
+}  // namespace cp1252

@@ -8,19 +8,24 @@
 #include <memory>
 #include <vector>
 
-#include "menu.h"
-#include "wnd.h"
+#include "qt_window.h"
+#include "window_menu.h"
 
 class CDialog;
-class CWnd;
 
 class DialogWindow final : public QDialog {
     Q_OBJECT
   public:
     DialogWindow(CDialog& dialog, QWidget* owner, Qt::WindowFlags flags);
 
+    // The handle of this window (the first) or of a widget in it; the window owns it.
+    HWND handleFor(QWidget* widget);
+    HMENU menu() { return &menu_; }
+
+    // Runs the modal loop until finish; returns at once when finish came first.
+    void runLoop();
     // Ends the window's modal run without sending any message.
-    void finish(int result) { QDialog::done(result); }
+    void finish();
 
     // Shows the window menu at globalPos and sends the chosen command.
     void showSystemMenu(const QPoint& globalPos);
@@ -45,23 +50,10 @@ class DialogWindow final : public QDialog {
 
   private:
     CDialog& dialog_;
+    std::vector<std::unique_ptr<HWND__>> handles_;
+    HMENU__ menu_;
+    QEventLoop* loop_ = nullptr;
     int blockedBy_ = 0;
-};
-
-// Everything a CDialog holds while its window exists. The controls' wrappers go before
-// the window, whose destruction takes the widgets with it.
-struct DialogState {
-    ~DialogState() {
-        controls.clear();
-        window.reset();
-    }
-
-    std::unique_ptr<DialogWindow> window;
-    std::vector<std::unique_ptr<CWnd>> controls;  // in template order
-    CMenu systemMenu;
-    QEventLoop* loop = nullptr;
-    int result = 0;
-    bool ended = false;
 };
 
 // Set while the pending-message pass runs: dialogs then leave Enter, Escape and Tab alone.

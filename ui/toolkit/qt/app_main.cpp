@@ -1,11 +1,10 @@
-// The program's entry point, which the toolkit owns: the program itself only defines its
+// The program's entry point, which the backend owns: the program itself only defines its
 // application object (CWinApp) and lets InitInstance do the rest.
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "message_box.h"
 #include "win_app.h"
 
 namespace {
@@ -23,7 +22,8 @@ const char* baseName(const char* path) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    const char* program = argc > 0 && argv[0] != nullptr ? baseName(argv[0]) : "program";
+    const char* path = argc > 0 && argv[0] != nullptr ? argv[0] : "program";
+    const char* program = baseName(path);
     // Without a display Qt would abort with a page of advice; one line says it better.
     if (!isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY") && !isSet("QT_QPA_PLATFORM")) {
         std::fprintf(
@@ -33,20 +33,17 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral(QUILLARBOR_APP_NAME));
+    if (const CWinApp* app = AfxGetApp(); app != nullptr && app->m_pszAppName != nullptr) {
+        QApplication::setApplicationName(QString::fromUtf8(app->m_pszAppName));
+    }
     QGuiApplication::setDesktopFileName(QString::fromUtf8(program));
     // The modal loops end the program's windows themselves; closing the last one must not
     // stop the loops of any message box still in progress.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    MessageBoxHost host;
-    termdb::setMessageHost(&host);
-    CWinApp* app = AfxGetApp();
-    int status = 0;
-    if (app != nullptr && app->InitInstance()) {
-        QApplication::setQuitOnLastWindowClosed(true);
-        status = QApplication::exec();
+    if (!AfxWinMain(path)) {
+        return 0;
     }
-    termdb::setMessageHost(nullptr);
-    return status;
+    QApplication::setQuitOnLastWindowClosed(true);
+    return QApplication::exec();
 }

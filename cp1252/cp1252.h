@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace termdb {
+namespace cp1252 {
 
 // Converts Windows-1252 bytes to UTF-8. Every one of the 256 byte values has a meaning: the
 // five bytes that Windows-1252 leaves unassigned (0x81, 0x8D, 0x8F, 0x90, 0x9D) become the
@@ -29,4 +29,4 @@ char32_t cp1252ToCodePoint(unsigned char byte);
 // U+10FFFF.
 std::size_t decodeUtf8(std::string_view text, char32_t* codePoint);
 
-}  // namespace termdb
+}  // namespace cp1252

@@ -1,26 +1,22 @@
 #include "icon_image.h"
 
-#include <QFile>
+#include <QDir>
 #include <map>
 #include <memory>
 
-#include "resources.h"
+#include "backend.h"
 
-HICON loadIconImage(int id) {
-    static std::map<int, std::unique_ptr<IconImage>> loaded;
+// The build binds each icon resource's images as Qt resources under :/icons/<id>/, one file
+// per size.
+HICON backend::loadIcon(int id) {
+    static std::map<int, std::unique_ptr<HICON__>> loaded;
     if (auto found = loaded.find(id); found != loaded.end()) {
         return found->second.get();
     }
-    const IconResource* resource = FindIconResource(id);
-    if (resource == nullptr) {
-        return nullptr;
-    }
-    auto image = std::make_unique<IconImage>();
-    for (const char* file : resource->images) {
-        const QString name = QString::fromUtf8(file);
-        if (QFile::exists(name)) {
-            image->icon.addFile(name);
-        }
+    const QDir folder(QStringLiteral(":/icons/%1").arg(id));
+    auto image = std::make_unique<HICON__>();
+    for (const QString& file : folder.entryList(QDir::Files, QDir::Name)) {
+        image->icon.addFile(folder.filePath(file));
     }
     if (image->icon.isNull()) {
         return nullptr;

@@ -10,7 +10,7 @@ const std::array<char16_t, 256>& byteToUnit() {
     static const std::array<char16_t, 256> table = [] {
         std::array<char16_t, 256> t{};
         for (int b = 0; b < 256; ++b) {
-            t[b] = static_cast<char16_t>(termdb::cp1252ToCodePoint(static_cast<unsigned char>(b)));
+            t[b] = static_cast<char16_t>(cp1252::cp1252ToCodePoint(static_cast<unsigned char>(b)));
         }
         return t;
     }();
@@ -40,7 +40,7 @@ std::string toCp1252(const QString& text) {
         if (c.isSurrogate()) {
             continue;
         }
-        const int byte = termdb::cp1252FromCodePoint(c.unicode());
+        const int byte = cp1252::cp1252FromCodePoint(c.unicode());
         if (byte >= 0) {
             out += static_cast<char>(byte);
         }
@@ -49,5 +49,5 @@ std::string toCp1252(const QString& text) {
 }
 
 bool fitsCp1252(QChar c) {
-    return !c.isSurrogate() && termdb::cp1252FromCodePoint(c.unicode()) >= 0;
+    return !c.isSurrogate() && cp1252::cp1252FromCodePoint(c.unicode()) >= 0;
 }

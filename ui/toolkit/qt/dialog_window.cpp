@@ -29,6 +29,25 @@ DialogWindow::DialogWindow(CDialog& dialog, QWidget* owner, Qt::WindowFlags flag
             [this] { dialog_.SendMessage(WM_COMMAND, makeCommand(ID_HELP, BN_CLICKED)); });
 }
 
+HWND DialogWindow::handleFor(QWidget* widget) {
+    handles_.push_back(std::make_unique<HWND__>(HWND__{widget}));
+    return handles_.back().get();
+}
+
+void DialogWindow::runLoop() {
+    QEventLoop loop;
+    loop_ = &loop;
+    loop.exec(QEventLoop::DialogExec);
+    loop_ = nullptr;
+}
+
+void DialogWindow::finish() {
+    QDialog::done(0);
+    if (loop_ != nullptr) {
+        loop_->quit();
+    }
+}
+
 QWidget* DialogWindow::widgetInPaint() {
     return paintingWidget;
 }
@@ -80,14 +99,13 @@ void DialogWindow::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void DialogWindow::showSystemMenu(const QPoint& globalPos) {
-    CMenu* menu = dialog_.GetSystemMenu();
-    if (menu == nullptr) {
+    if (dialog_.GetSystemMenu() == nullptr) {
         return;
     }
     unsigned chosen = 0;
     {
         QMenu popup(this);
-        for (const CMenu::Item& item : menu->items()) {
+        for (const HMENU__::Item& item : menu_.items) {
             if ((item.flags & MF_SEPARATOR) != 0) {
                 popup.addSeparator();
                 continue;

@@ -1,18 +1,14 @@
-// What stands behind an HICON.
+// What stands behind an HICON in the Qt backend.
 #pragma once
 
 #include <QIcon>
 #include <QPixmap>
 
-#include "icon.h"
+#include "platform.h"
 
-struct IconImage {
+struct HICON__ {
     QIcon icon;  // every size the resource comes in
 };
-
-// Icon resource id, loaded once and kept for the program's life; nullptr when the program
-// has no such icon or none of its images can be read.
-HICON loadIconImage(int id);
 
 // The icon drawn at size by size pixels; a null pixmap for a null handle.
 QPixmap iconPixmap(HICON icon, int size);

@@ -1,0 +1,85 @@
+// What a backend gives the layer: the platform's windows and controls, one operation each.
+// The layer's neutral code (CWnd, the controls, CDialog, the builder) calls these; exactly
+// one backend folder defines them, chosen by the build. Program code never includes this.
+//
+// Every function takes the window's handle and does nothing (returning the neutral value)
+// for a null handle. Text is 8-bit Windows-1252; a backend converts it at its boundary.
+#pragma once
+
+#include <string>
+
+#include "dialog_template.h"
+#include "dialog_units.h"
+#include "platform.h"
+
+class CDialog;
+class CWnd;
+
+namespace backend {
+
+// Any window: a dialog or one of its controls.
+bool isEnabled(HWND window);  // false as well while a modal dialog it owns is up
+void enable(HWND window, bool enable);
+void setFocus(HWND window);
+std::string windowText(HWND window);  // a dialog's caption, a control's text, a combo's field
+void setWindowText(HWND window, const char* text);
+bool isIconic(HWND window);
+void clientSize(HWND window, int& width, int& height);
+void setWindowIcons(HWND window, HICON big, HICON small);
+// The platform's part of a system command: minimise, restore, close; others do nothing.
+void systemCommand(HWND window, unsigned command);
+// Clicks a button as a person would; a disabled button does nothing.
+void click(HWND button);
+// Queues target.SendMessage(message, wParam, lParam) on the UI thread; dropped if the window
+// goes first.
+bool post(HWND window, CWnd& target, unsigned message, WPARAM wParam, LPARAM lParam);
+// Shows a message box and returns once it is closed. With an owner the box blocks the
+// owner and gives it back the focus afterwards; without one, see MessageBox.
+void messageBox(HWND owner, const char* text, const char* title, unsigned type);
+
+// List boxes: the backend shows the entries and keeps the selection; the layer keeps each
+// entry's whole text.
+void listReset(HWND list);
+void listInsert(HWND list, int index, const char* shown);  // index within 0..count
+void listSelect(HWND list, int index);                     // -1 clears; scrolls into view
+int listSelection(HWND list);                              // -1 when none
+
+// Combo boxes with an edit field: the platform keeps the entries, as it lowercases them
+// (CBS_LOWERCASE) and compares them its own way.
+int comboCount(HWND combo);
+std::string comboEntry(HWND combo, int index);
+int comboFindExact(HWND combo, int startAfter, const char* text);  // -1 when none
+void comboInsert(HWND combo, int index, const char* text);         // index within 0..count
+void comboDelete(HWND combo, int index);
+void comboSelect(HWND combo, int index);  // the entry's text fills the field; -1 empties it
+void comboSetEditSel(HWND combo, int start, int end);  // start -1: nothing selected
+void comboLimitText(HWND combo, int maxChars);         // 0: no limit
+
+// Dialogs. The dialog's window is made hidden, then its controls one by one in template
+// order, at positions the layer computed in pixels from the base units.
+HWND createDialog(CDialog& dialog, const DialogTemplate& dialogTemplate, HWND owner);
+DialogBaseUnits baseUnits(HWND dialog);
+void setClientSize(HWND dialog, int width, int height);
+struct PixelRect {
+    int x, y, width, height;
+};
+// The control, connected so that its notifications reach the dialog as WM_COMMAND.
+HWND createControl(HWND dialog, CDialog& owner, const ControlTemplate& control, PixelRect rect);
+HMENU windowMenu(HWND dialog);  // the dialog's window menu, empty when made
+void setTabOrder(HWND before, HWND after);
+// Names field after label for screen readers, and makes label's mnemonic focus it.
+void nameAfterLabel(HWND field, HWND label, const char* caption);
+void focusFirstTabStop(HWND dialog);
+// Centres the dialog over owner (else on the screen), blocks owner, shows the dialog and
+// runs its modal loop until endModal, unless ended is set first; then hides it and gives
+// owner back the focus.
+void runModal(HWND dialog, HWND owner, const bool& ended);
+void endModal(HWND dialog);
+// Destroys the dialog's window and every control in it.
+void destroyDialog(HWND dialog);
+
+// The icon resource, loaded once at the standard size and kept for the program's life;
+// nullptr when the program has no such icon.
+HICON loadIcon(int id);
+
+}  // namespace backend
