@@ -13,7 +13,7 @@ shift $(($# > 0 ? 1 : 0))
 packages=(
   build-essential cmake pkg-config liblzma-dev xz-utils
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang-14 libclang-rt-14-dev
+  clang-14 libclang-rt-14-dev g++-mingw-w64-x86-64-posix
   qt6-base-dev libgl-dev
   xvfb xauth xdotool xclip x11-utils time python3 fonts-dejavu-core
   desktop-file-utils appstream imagemagick
