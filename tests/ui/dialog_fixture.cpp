@@ -6,20 +6,7 @@
 #include <QTimer>
 #include <cstdlib>
 
-#include "term_file.h"
-
 namespace ui_test {
-
-TermDataFolder::TermDataFolder(const std::vector<std::vector<std::string>>& records)
-    : previous_(std::filesystem::current_path()) {
-    test_support::writeTermFile(dir_, test_support::termText(records));
-    std::filesystem::current_path(dir_.path());
-}
-
-TermDataFolder::~TermDataFolder() {
-    std::error_code ignored;
-    std::filesystem::current_path(previous_, ignored);
-}
 
 ScopedEnv::ScopedEnv(const char* name, const std::string& value) : name_(name) {
     if (const char* old = std::getenv(name)) {

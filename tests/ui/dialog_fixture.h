@@ -15,27 +15,14 @@
 #include "quillarbor_dlg.h"
 #include "resource_ids.h"
 #include "scratch_dir.h"
+#include "term_data_folder.h"
 #include "toolkit/dialog.h"
 #include "toolkit/qt/qt_window.h"
 #include "toolkit/win_app.h"
 
 namespace ui_test {
 
-// A scratch folder holding termData.lzma made from records (root first), made the working
-// directory for as long as the object lives.
-class TermDataFolder {
-  public:
-    explicit TermDataFolder(const std::vector<std::vector<std::string>>& records);
-    ~TermDataFolder();
-    TermDataFolder(const TermDataFolder&) = delete;
-    TermDataFolder& operator=(const TermDataFolder&) = delete;
-
-    const std::filesystem::path& path() const { return dir_.path(); }
-
-  private:
-    test_support::ScratchDir dir_;
-    std::filesystem::path previous_;
-};
+using test_support::TermDataFolder;
 
 // The records most tests use: ASCII, a Latin-1 letter and a byte only Windows-1252 has.
 const std::vector<std::vector<std::string>>& sampleRecords();

@@ -23,6 +23,7 @@ void enable(HWND window, bool enable);
 void setFocus(HWND window);
 std::string windowText(HWND window);  // a dialog's caption, a control's text, a combo's field
 void setWindowText(HWND window, const char* text);
+bool isVisible(HWND window);
 bool isIconic(HWND window);
 void clientSize(HWND window, int& width, int& height);
 void setWindowIcons(HWND window, HICON big, HICON small);

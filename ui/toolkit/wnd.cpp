@@ -38,6 +38,10 @@ void CWnd::writeText(const char* text) {
     backend::setWindowText(m_hWnd, text != nullptr ? text : "");
 }
 
+bool CWnd::IsWindowVisible() const {
+    return m_hWnd != nullptr && backend::isVisible(m_hWnd);
+}
+
 bool CWnd::IsIconic() const {
     return m_hWnd != nullptr && backend::isIconic(m_hWnd);
 }

@@ -34,6 +34,7 @@ class CWnd : public CCmdTarget {
     std::string GetWindowText() const;
     int GetDlgCtrlID() const { return controlId_; }
 
+    bool IsWindowVisible() const;
     bool IsIconic() const;  // minimised
     void GetClientRect(CRect& rect) const;
     HICON SetIcon(HICON icon, bool bigIcon);  // returns the icon set before

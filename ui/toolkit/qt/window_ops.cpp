@@ -65,6 +65,11 @@ void backend::setWindowText(HWND window, const char* text) {
     }
 }
 
+bool backend::isVisible(HWND window) {
+    const QWidget* widget = widgetOf(window);
+    return widget != nullptr && widget->isVisible();
+}
+
 bool backend::isIconic(HWND window) {
     const QWidget* widget = widgetOf(window);
     return widget != nullptr && widget->isMinimized();
