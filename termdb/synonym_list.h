@@ -1,6 +1,7 @@
 // The synonym list of one record: pointers to its terms, root first, null after the last.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "term_data.h"
@@ -8,6 +9,11 @@
 namespace termdb {
 
 inline constexpr int SYNONYM_SLOTS = 1500;  // so at most 1499 entries and the null
+
+// What a synonym list shown to a person puts before each entry that matches the pattern in
+// hand; copying an entry or taking it into the word field drops it again.
+inline constexpr char MATCH_MARK[] = "-> ";
+inline constexpr std::size_t MATCH_MARK_LENGTH = sizeof MATCH_MARK - 1;
 
 struct SynonymList {
     const char* synonyms[SYNONYM_SLOTS];  // pointers into the TermData's text, not copies

@@ -2,13 +2,16 @@
 // messages to standard error, and returns the process's exit status.
 #pragma once
 
+#include "term_data.h"
+
 namespace quillarbor_cli {
 
 inline constexpr int EXIT_FOUND = 0;    // something was printed
 inline constexpr int EXIT_NOTHING = 1;  // the search found nothing
 inline constexpr int EXIT_USAGE = 2;    // a usage, input or load error
 
-inline constexpr const char* DEFAULT_DATA_FILE = "termData.lzma";
+// The file the window reads, from the working directory.
+inline constexpr const char* DEFAULT_DATA_FILE = termdb::TERM_DATA_FILE_NAME;
 
 // info: prints "terms N", "records N" and "bytes N" for dataFile.
 int infoCommand(const char* dataFile);

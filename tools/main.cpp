@@ -55,7 +55,8 @@ int main(int argc, char** argv) {
     }
 
     const char* dataFile = DEFAULT_DATA_FILE;
-    if (arg(next) == "--data") {
+    const bool dataGiven = arg(next) == "--data";
+    if (dataGiven) {
         if (next + 1 >= argc) {
             return usageError("--data needs a FILE");
         }
@@ -90,7 +91,7 @@ int main(int argc, char** argv) {
         return synonymsCommand(dataFile, argv[next], mark);
     }
     if (command == "build") {
-        if (dataFile != DEFAULT_DATA_FILE) {
+        if (dataGiven) {
             return usageError("build takes no --data");
         }
         const bool utf8 = arg(next) == "--utf8";

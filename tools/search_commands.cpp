@@ -104,7 +104,7 @@ int synonymsCommand(const char* dataFile, const char* root, const char* markPatt
                     termdb::warnTooManyStars();
                     break;
                 }
-                prefix = result == termdb::WILD_MATCH ? "-> " : "";
+                prefix = result == termdb::WILD_MATCH ? termdb::MATCH_MARK : "";
             }
             printTerm(prefix, term);
             status = EXIT_FOUND;

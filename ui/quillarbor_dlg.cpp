@@ -68,7 +68,8 @@ bool CQuillarborDlg::OnInitDialog() {
     SetIcon(appIcon, true);
     SetIcon(appIcon, false);
 
-    std::strncpy(markPrefix, "-> ", sizeof markPrefix);
+    static_assert(sizeof markPrefix == sizeof termdb::MATCH_MARK, "the mark and its NUL");
+    std::strncpy(markPrefix, termdb::MATCH_MARK, sizeof markPrefix);
     markPrefix[sizeof markPrefix - 1] = '\0';
 
     listAllRoots();

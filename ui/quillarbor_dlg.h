@@ -58,7 +58,7 @@ class CQuillarborDlg : public CDialog {
     std::string wordText;  // the word field's text as the data exchange last saw it
     HICON appIcon;
     termdb::TermData termData;
-    char markPrefix[4];               // "-> ", put before the synonyms that match the word field
+    char markPrefix[4];  // termdb::MATCH_MARK, put before the synonyms that match the word field
     termdb::SynonymList synonymList;  // the synonyms of the chosen root
     // True while the root list holds only "[no matches]", a line that stands for no record.
     bool noMatchesShown = false;

@@ -22,7 +22,6 @@ namespace {
 constexpr int HISTORY_MAX = 20;
 // The clipboard block is at least this big; a longer entry gets a block of its own size.
 constexpr std::size_t CLIPBOARD_BLOCK_SIZE = 200;
-constexpr int MARK_LENGTH = 3;  // the characters of markPrefix before its NUL
 
 constexpr const char* WORKING_LINE = "Working......";
 constexpr const char* NO_MATCHES_LINE = "[no matches]";
@@ -54,8 +53,8 @@ bool selectedTerm(const CListBox& list, const char* markPrefix, std::string& ter
         return false;
     }
     list.GetText(selected, term);
-    if (term.compare(0, MARK_LENGTH, markPrefix, MARK_LENGTH) == 0) {
-        term.erase(0, MARK_LENGTH);
+    if (term.compare(0, termdb::MATCH_MARK_LENGTH, markPrefix, termdb::MATCH_MARK_LENGTH) == 0) {
+        term.erase(0, termdb::MATCH_MARK_LENGTH);
     }
     return true;
 }
