@@ -87,7 +87,8 @@ class Decoder {
     // liblzma's results mapped to ours. The end marker stops the stream early, which is
     // fine. With no size in its options the raw decoder never stops on its own at the
     // announced size: a full output is success, whatever follows in the payload, and room
-    // left over means the payload ran out. Everything else is a failure.
+    // left over means the payload ran out. Everything else is a failure. Every value is
+    // listed, so that the compiler points at this switch when liblzma adds one.
     static bool succeeded(lzma_ret ret, bool outputFull) {
         switch (ret) {
             case LZMA_STREAM_END:
@@ -95,9 +96,27 @@ class Decoder {
             case LZMA_OK:
             case LZMA_BUF_ERROR:
                 return outputFull;
-            default:
+            case LZMA_NO_CHECK:
+            case LZMA_UNSUPPORTED_CHECK:
+            case LZMA_GET_CHECK:
+            case LZMA_MEM_ERROR:
+            case LZMA_MEMLIMIT_ERROR:
+            case LZMA_FORMAT_ERROR:
+            case LZMA_OPTIONS_ERROR:
+            case LZMA_DATA_ERROR:
+            case LZMA_PROG_ERROR:
+            case LZMA_SEEK_NEEDED:
+            case LZMA_RET_INTERNAL1:
+            case LZMA_RET_INTERNAL2:
+            case LZMA_RET_INTERNAL3:
+            case LZMA_RET_INTERNAL4:
+            case LZMA_RET_INTERNAL5:
+            case LZMA_RET_INTERNAL6:
+            case LZMA_RET_INTERNAL7:
+            case LZMA_RET_INTERNAL8:
                 return false;
         }
+        return false;  // a value outside the enumeration
     }
 
     lzma_stream stream_ = LZMA_STREAM_INIT;
