@@ -23,8 +23,8 @@
 #include <string>
 #include <thread>
 
-#include "lzma_encode.h"
 #include "lzma_file.h"
+#include "lzma_file_writer.h"
 #include "term_data.h"
 #include "term_source.h"
 
@@ -88,7 +88,7 @@ bool prepare(const std::string& source, const char* sourceName, Variant& variant
         return false;
     }
     const auto start = std::chrono::steady_clock::now();
-    const auto image = quillarbor_cli::encodeLzmaAlone(converted.text);
+    const auto image = termdb::encodeLzmaAlone(converted.text);
     variant.encodeSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (!image) {

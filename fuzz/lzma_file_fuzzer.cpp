@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "lzma_file.h"
+#include "lzma_file_writer.h"
 
 namespace {
 
@@ -34,14 +35,6 @@ const char* scratchFile() {
         std::atexit([] { std::remove(path); });
     }
     return path;
-}
-
-std::uint64_t announcedSize(const std::vector<std::uint8_t>& bytes) {
-    std::uint64_t size = 0;
-    for (int i = 7; i >= 0; --i) {
-        size = (size << 8) | bytes[5 + i];
-    }
-    return size;
 }
 
 bool hasText(const char* text, const char* expected) {
@@ -73,13 +66,11 @@ bool textFitsCode(std::int32_t code, const char* text) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::vector<std::uint8_t> bytes(data, data + size);
     std::uint64_t announced = 0;
-    if (bytes.size() >= 13) {
-        announced = announcedSize(bytes);
+    if (bytes.size() >= termdb::LZMA_HEADER_SIZE) {
+        announced = termdb::lzmaAnnouncedSize(bytes.data());
         if (announced > MAX_ANNOUNCED && announced <= INT32_MAX) {
             announced = MAX_ANNOUNCED;
-            for (int i = 0; i < 8; ++i) {
-                bytes[5 + i] = static_cast<std::uint8_t>(announced >> (8 * i));
-            }
+            termdb::setLzmaAnnouncedSize(bytes.data(), announced);
         }
     }
 

@@ -11,32 +11,16 @@
 #include <string>
 #include <vector>
 
-#include "lzma_encode.h"
+#include "lzma_file_writer.h"
+#include "term_text_writer.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Records = std::vector<std::vector<std::string>>;
 
-// The text for records given as lists of terms, root first; terms are numbered in order of
-// first appearance.
 std::string termText(const Records& records, char separator = '\n') {
-    std::map<std::string, int> numbers;
-    std::string termSection;
-    std::string recordSection;
-    for (const auto& record : records) {
-        for (const auto& term : record) {
-            auto [it, inserted] = numbers.try_emplace(term, static_cast<int>(numbers.size()));
-            if (inserted) {
-                termSection += term;
-                termSection += '\0';
-            }
-            recordSection += std::to_string(it->second) + ' ';
-        }
-        recordSection += "-1";
-        recordSection += separator;
-    }
-    return termSection + '.' + recordSection + '.';
+    return termdb::termTextOf(records, {}, separator);
 }
 
 // A few hundred records of made-up words and phrases, the same on every run: mixed case,
@@ -71,10 +55,7 @@ Records generatedRecords() {
 }
 
 std::string withAnnounced(std::string image, std::uint64_t size) {
-    for (int i = 0; i < 8; ++i) {
-        image[5 + static_cast<std::size_t>(i)] = static_cast<char>(size >> (8 * i));
-    }
-    return image;
+    return termdb::withLzmaAnnouncedSize(std::move(image), size);
 }
 
 bool write(const fs::path& path, const std::string& bytes) {
@@ -120,10 +101,10 @@ int main(int argc, char** argv) {
     // .lzma files: the texts at a fast and at the strongest preset, with and without an end
     // marker, and the header cases the reader treats specially.
     std::map<std::string, std::string> files;
-    const auto encode = [&ok](const std::string& text, quillarbor_cli::LzmaEncodeOptions options) {
-        const std::optional<std::string> image = quillarbor_cli::encodeLzmaAlone(text, options);
+    const auto encode = [&ok](const std::string& text, termdb::LzmaEncodeOptions options) {
+        const std::optional<std::string> image = termdb::encodeLzmaAlone(text, options);
         ok = ok && image.has_value();
-        return image.value_or(std::string(13, '\0'));
+        return image.value_or(std::string(termdb::LZMA_HEADER_SIZE, '\0'));
     };
     files["good-example"] = encode(example, {.preset = 1, .extreme = false});
     files["good-generated-fast"] = encode(generated, {.preset = 0, .extreme = false});

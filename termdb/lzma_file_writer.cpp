@@ -1,10 +1,27 @@
-#include "lzma_encode.h"
+#include "lzma_file_writer.h"
 
 #include <lzma.h>
 
 #include <algorithm>
 
-namespace quillarbor_cli {
+namespace termdb {
+
+namespace {
+
+constexpr std::size_t DICTIONARY_OFFSET = 1;
+constexpr std::size_t SIZE_OFFSET = 5;
+
+void putLittleEndian(std::uint8_t* at, std::uint64_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) {
+        at[i] = static_cast<std::uint8_t>(value >> (8 * i));
+    }
+}
+
+std::uint8_t* bytesOf(std::string& image) {
+    return reinterpret_cast<std::uint8_t*>(image.data());
+}
+
+}  // namespace
 
 std::optional<std::string> encodeLzmaAlone(std::string_view data,
                                            const LzmaEncodeOptions& options) {
@@ -28,15 +45,8 @@ std::optional<std::string> encodeLzmaAlone(std::string_view data,
     const lzma_filter filters[] = {{LZMA_FILTER_LZMA1EXT, &lzmaOptions},
                                    {LZMA_VLI_UNKNOWN, nullptr}};
 
-    std::string out(13, '\0');
-    out[0] = static_cast<char>((lzmaOptions.pb * 5 + lzmaOptions.lp) * 9 + lzmaOptions.lc);
-    for (int i = 0; i < 4; ++i) {
-        out[1 + i] = static_cast<char>(lzmaOptions.dict_size >> (8 * i));
-    }
-    const std::uint64_t size = data.size();
-    for (int i = 0; i < 8; ++i) {
-        out[5 + i] = static_cast<char>(size >> (8 * i));
-    }
+    std::string out = lzmaHeader(lzmaPropsByte(lzmaOptions.lc, lzmaOptions.lp, lzmaOptions.pb),
+                                 lzmaOptions.dict_size, data.size());
 
     // The worst case of LZMA1 is a little over the input size; one pass into one buffer.
     const std::size_t headerSize = out.size();
@@ -51,4 +61,39 @@ std::optional<std::string> encodeLzmaAlone(std::string_view data,
     return out;
 }
 
-}  // namespace quillarbor_cli
+std::string lzmaHeader(unsigned char props, std::uint32_t dictionarySize,
+                       std::uint64_t announcedSize) {
+    std::string header(LZMA_HEADER_SIZE, '\0');
+    setLzmaProps(bytesOf(header), props);
+    putLittleEndian(bytesOf(header) + DICTIONARY_OFFSET, dictionarySize, 4);
+    setLzmaAnnouncedSize(bytesOf(header), announcedSize);
+    return header;
+}
+
+std::uint64_t lzmaAnnouncedSize(const std::uint8_t* image) {
+    std::uint64_t size = 0;
+    for (int i = 7; i >= 0; --i) {
+        size = (size << 8) | image[SIZE_OFFSET + static_cast<std::size_t>(i)];
+    }
+    return size;
+}
+
+void setLzmaAnnouncedSize(std::uint8_t* image, std::uint64_t size) {
+    putLittleEndian(image + SIZE_OFFSET, size, 8);
+}
+
+void setLzmaProps(std::uint8_t* image, unsigned char props) {
+    image[0] = props;
+}
+
+std::string withLzmaAnnouncedSize(std::string image, std::uint64_t size) {
+    setLzmaAnnouncedSize(bytesOf(image), size);
+    return image;
+}
+
+std::string withLzmaProps(std::string image, unsigned char props) {
+    setLzmaProps(bytesOf(image), props);
+    return image;
+}
+
+}  // namespace termdb

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "lzma_encode.h"
+#include "lzma_file_writer.h"
 #include "scratch_dir.h"
 #include "term_file.h"
 
@@ -33,7 +33,7 @@ std::string sampleText() {
 }
 
 std::string encode(const std::string& data, bool endMarker = false) {
-    const auto image = quillarbor_cli::encodeLzmaAlone(data, {.endMarker = endMarker});
+    const auto image = termdb::encodeLzmaAlone(data, {.endMarker = endMarker});
     if (!image) {
         std::abort();
     }
@@ -42,22 +42,18 @@ std::string encode(const std::string& data, bool endMarker = false) {
 
 // Header fields patched into a file image.
 std::string withAnnounced(std::string image, std::uint64_t size) {
-    for (int i = 0; i < 8; ++i) {
-        image[5 + i] = static_cast<char>(size >> (8 * i));
-    }
-    return image;
+    return termdb::withLzmaAnnouncedSize(std::move(image), size);
 }
 std::string withProps(std::string image, unsigned char props) {
-    image[0] = static_cast<char>(props);
-    return image;
+    return termdb::withLzmaProps(std::move(image), props);
 }
 
 std::string header(unsigned char props, std::uint64_t announced) {
-    return withAnnounced(withProps(std::string(13, '\0'), props), announced);
+    return termdb::lzmaHeader(props, 0, announced);
 }
 
 // The default properties byte: lc 3, lp 0, pb 2.
-constexpr unsigned char DEFAULT_PROPS = (2 * 5 + 0) * 9 + 3;
+constexpr unsigned char DEFAULT_PROPS = termdb::lzmaPropsByte(3, 0, 2);
 
 // A range coder that codes every bit with a fresh probability (one half). Payloads built
 // from it show decoder decisions that no encoder would make, such as a match reaching
@@ -150,7 +146,8 @@ std::function<std::string(const ScratchDir&)> file(std::string bytes) {
 std::function<std::string(const ScratchDir&)> largeFile(std::uintmax_t size) {
     return [size](const ScratchDir& dir) {
         const std::string path =
-            dir.write("large.lzma", encode(sampleText()).substr(0, 13) + std::string(100, '\0'));
+            dir.write("large.lzma", encode(sampleText()).substr(0, termdb::LZMA_HEADER_SIZE) +
+                                        std::string(100, '\0'));
         std::filesystem::resize_file(path, size);
         return path;
     };
@@ -158,7 +155,7 @@ std::function<std::string(const ScratchDir&)> largeFile(std::uintmax_t size) {
 
 const std::string TEXT = sampleText();
 const std::string IMAGE = encode(TEXT);
-const std::string PAYLOAD = IMAGE.substr(13);
+const std::string PAYLOAD = IMAGE.substr(termdb::LZMA_HEADER_SIZE);
 constexpr const char* DECODING_ERROR = "\nDecoding error = 1";
 
 const ReadCase READ_CASES[] = {
@@ -205,7 +202,8 @@ const ReadCase READ_CASES[] = {
     {"PayloadCutShort", file(IMAGE.substr(0, IMAGE.size() / 2)), 8, DECODING_ERROR, std::nullopt},
     {"SizeLargerThanStream", file(withAnnounced(IMAGE, TEXT.size() + 1)), 8, DECODING_ERROR,
      std::nullopt},
-    {"FirstPayloadByteNotZero", file(IMAGE.substr(0, 13) + '\x01' + PAYLOAD.substr(1)), 8,
+    {"FirstPayloadByteNotZero",
+     file(IMAGE.substr(0, termdb::LZMA_HEADER_SIZE) + '\x01' + PAYLOAD.substr(1)), 8,
      DECODING_ERROR, std::nullopt},
     {"MatchBeforeStart", file(header(DEFAULT_PROPS, 3) + literalThenMatch(1)), 8, DECODING_ERROR,
      std::nullopt},
@@ -217,7 +215,8 @@ const ReadCase READ_CASES[] = {
      std::nullopt},
     {"Decodes", file(IMAGE), 0, "", TEXT},
     {"DictionarySizeIgnored",
-     file(IMAGE.substr(0, 1) + std::string("\x01\x00\x00\x00", 4) + IMAGE.substr(5)), 0, "", TEXT},
+     file(termdb::lzmaHeader(static_cast<unsigned char>(IMAGE[0]), 1, TEXT.size()) + PAYLOAD), 0,
+     "", TEXT},
     {"PayloadFollowedByGarbage", file(IMAGE + std::string(64, '\x5A')), 0, "", TEXT},
     {"SizeSmallerThanStream", file(withAnnounced(IMAGE, 10)), 0, "", TEXT.substr(0, 10)},
     {"EndMarkerAtAnnouncedSize", file(encode(TEXT, true)), 0, "", TEXT},
@@ -279,8 +278,7 @@ std::string encodeWithProps(const std::string& data, const PropsCase& props) {
     options.pb = props.pb;
     options.ext_flags = 0;
     const lzma_filter filters[] = {{LZMA_FILTER_LZMA1EXT, &options}, {LZMA_VLI_UNKNOWN, nullptr}};
-    std::string out =
-        header(static_cast<unsigned char>((props.pb * 5 + props.lp) * 9 + props.lc), data.size());
+    std::string out = header(termdb::lzmaPropsByte(props.lc, props.lp, props.pb), data.size());
     std::size_t written = out.size();
     out.resize(out.size() + data.size() * 2 + 4096);
     if (lzma_raw_buffer_encode(filters, nullptr, reinterpret_cast<const std::uint8_t*>(data.data()),

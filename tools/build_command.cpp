@@ -12,7 +12,7 @@
 #include <string>
 
 #include "cli_commands.h"
-#include "lzma_encode.h"
+#include "lzma_file_writer.h"
 #include "term_source.h"
 
 namespace quillarbor_cli {
@@ -123,7 +123,7 @@ int buildCommand(const char* source, const char* out, bool utf8) {
         return EXIT_USAGE;
     }
 
-    const auto image = encodeLzmaAlone(converted.text);
+    const auto image = termdb::encodeLzmaAlone(converted.text);
     if (!image) {
         std::fprintf(stderr, "quillarbor-cli: compressing the term data failed\n");
         return EXIT_USAGE;

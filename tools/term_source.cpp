@@ -10,6 +10,7 @@
 #include "cp1252.h"
 #include "synonym_list.h"
 #include "term_data.h"
+#include "term_text_writer.h"
 
 namespace quillarbor_cli {
 
@@ -218,23 +219,17 @@ TermSource convertTermSource(std::string_view source, std::string_view sourceNam
     }
 
     std::string& out = result.text;
-    for (const std::string_view term : termsInOrder) {
-        out += term;
-        out += '\0';
-    }
-    out += '.';
+    termdb::appendTermSection(out, termsInOrder);
     std::size_t entry = 0;
-    char digits[16];
+    std::vector<std::int32_t> record;
     for (const std::size_t recordEnd : parsed.recordEnds) {
+        record.clear();
         for (; entry < recordEnd; ++entry) {
-            const auto [end, ignored] =
-                std::to_chars(digits, digits + sizeof digits, numberOf[parsed.entries[entry]]);
-            out.append(digits, end);
-            out += ' ';
+            record.push_back(numberOf[parsed.entries[entry]]);
         }
-        out += "-1\n";
+        termdb::appendRecord(out, record);
     }
-    out += '.';
+    termdb::appendTextEnd(out);
     // The loader counts the text's length in a 32-bit signed integer.
     if (out.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
         result.error = std::string(sourceName) + ": the term data text would be " +

@@ -1,37 +1,19 @@
 #include "term_file.h"
 
 #include <cstdlib>
-#include <map>
 
-#include "lzma_encode.h"
+#include "lzma_file_writer.h"
+#include "term_text_writer.h"
 
 namespace test_support {
 
 std::string termText(const std::vector<std::vector<std::string>>& records,
                      const std::vector<std::string>& extraTerms) {
-    std::map<std::string, int> numbers;
-    std::string termSection;
-    std::string recordSection;
-    for (const auto& record : records) {
-        for (const auto& term : record) {
-            auto [it, inserted] = numbers.try_emplace(term, static_cast<int>(numbers.size()));
-            if (inserted) {
-                termSection += term;
-                termSection += '\0';
-            }
-            recordSection += std::to_string(it->second) + ' ';
-        }
-        recordSection += "-1\n";
-    }
-    for (const auto& term : extraTerms) {
-        termSection += term;
-        termSection += '\0';
-    }
-    return termSection + '.' + recordSection + '.';
+    return termdb::termTextOf(records, extraTerms);
 }
 
 std::string writeTermFile(const ScratchDir& dir, std::string_view text, std::string_view name) {
-    const auto image = quillarbor_cli::encodeLzmaAlone(text, {.preset = 1, .extreme = false});
+    const auto image = termdb::encodeLzmaAlone(text, {.preset = 1, .extreme = false});
     if (!image) {
         std::abort();
     }
