@@ -43,12 +43,12 @@ using LPARAM = std::intptr_t;
 using LRESULT = std::intptr_t;
 using UINT = unsigned int;
 
-struct HWND__;  // defined by the backend
-struct HICON__;
-struct HMENU__;
-using HWND = HWND__*;
-using HICON = HICON__*;
-using HMENU = HMENU__*;
+struct WindowHandle;  // each defined by the backend
+struct IconHandle;
+struct MenuHandle;
+using HWND = WindowHandle*;
+using HICON = IconHandle*;
+using HMENU = MenuHandle*;
 
 // Messages
 inline constexpr UINT WM_PAINT = 0x000F;

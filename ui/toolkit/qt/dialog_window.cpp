@@ -30,7 +30,7 @@ DialogWindow::DialogWindow(CDialog& dialog, QWidget* owner, Qt::WindowFlags flag
 }
 
 HWND DialogWindow::handleFor(QWidget* widget) {
-    handles_.push_back(std::make_unique<HWND__>(HWND__{widget}));
+    handles_.push_back(std::make_unique<WindowHandle>(WindowHandle{widget}));
     return handles_.back().get();
 }
 
@@ -105,7 +105,7 @@ void DialogWindow::showSystemMenu(const QPoint& globalPos) {
     unsigned chosen = 0;
     {
         QMenu popup(this);
-        for (const HMENU__::Item& item : menu_.items) {
+        for (const MenuHandle::Item& item : menu_.items) {
             if ((item.flags & MF_SEPARATOR) != 0) {
                 popup.addSeparator();
                 continue;

@@ -50,8 +50,8 @@ class DialogWindow final : public QDialog {
 
   private:
     CDialog& dialog_;
-    std::vector<std::unique_ptr<HWND__>> handles_;
-    HMENU__ menu_;
+    std::vector<std::unique_ptr<WindowHandle>> handles_;
+    MenuHandle menu_;
     QEventLoop* loop_ = nullptr;
     int blockedBy_ = 0;
 };

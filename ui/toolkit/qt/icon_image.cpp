@@ -9,12 +9,12 @@
 // The build binds each icon resource's images as Qt resources under :/icons/<id>/, one file
 // per size.
 HICON backend::loadIcon(int id) {
-    static std::map<int, std::unique_ptr<HICON__>> loaded;
+    static std::map<int, std::unique_ptr<IconHandle>> loaded;
     if (auto found = loaded.find(id); found != loaded.end()) {
         return found->second.get();
     }
     const QDir folder(QStringLiteral(":/icons/%1").arg(id));
-    auto image = std::make_unique<HICON__>();
+    auto image = std::make_unique<IconHandle>();
     for (const QString& file : folder.entryList(QDir::Files, QDir::Name)) {
         image->icon.addFile(folder.filePath(file));
     }

@@ -6,7 +6,7 @@
 
 #include "platform.h"
 
-struct HICON__ {
+struct IconHandle {
     QIcon icon;  // every size the resource comes in
 };
 

@@ -10,7 +10,7 @@ class CWnd;
 
 // A window handle: the widget of a dialog or of one of its controls. The dialog's window
 // owns the handles of itself and its controls.
-struct HWND__ {
+struct WindowHandle {
     QWidget* widget;
 };
 

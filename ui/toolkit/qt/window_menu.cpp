@@ -21,7 +21,7 @@ int CMenu::EnableMenuItem(unsigned command, unsigned flags) {
     if (m_hMenu == nullptr) {
         return -1;
     }
-    for (HMENU__::Item& item : m_hMenu->items) {
+    for (MenuHandle::Item& item : m_hMenu->items) {
         if ((item.flags & MF_SEPARATOR) == 0 && item.command == command) {
             const int previous = static_cast<int>(item.flags & (MF_GRAYED | MF_DISABLED));
             item.flags =

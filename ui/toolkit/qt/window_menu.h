@@ -7,7 +7,7 @@
 
 #include "platform.h"
 
-struct HMENU__ {
+struct MenuHandle {
     struct Item {
         unsigned flags;  // MF_SEPARATOR, or MF_STRING with MF_GRAYED/MF_DISABLED
         unsigned command;
