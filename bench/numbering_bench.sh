@@ -16,7 +16,7 @@ set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
 source_text=${2:-$HOME/.cache/quillarbor/moby-thesaurus-words.txt}
 repetitions=${3:-151}
-bench=$build/numbering_bench
+bench=$build/bench/numbering_bench
 [ -x "$bench" ] || { echo "numbering_bench: build first (needs $bench)" >&2; exit 2; }
 [ -f "$source_text" ] || { echo "numbering_bench: no thesaurus text at $source_text" >&2; exit 2; }
 

@@ -17,7 +17,7 @@ set -euo pipefail
 
 build=$(cd "${1:-build}" && pwd)
 repetitions=${2:-7}
-bench=$build/search_bench
+bench=$build/bench/search_bench
 data=$build/termData.lzma
 [ -x "$bench" ] && [ -f "$data" ] || {
   echo "search_bench: build first (needs $bench and $data)" >&2

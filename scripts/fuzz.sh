@@ -24,7 +24,7 @@ for target in "${targets[@]}"; do
            -artifact_prefix="$findings/")
   [ -f "$root/fuzz/$target.dict" ] && options+=(-dict="$root/fuzz/$target.dict")
   echo "fuzz: $target for ${seconds}s"
-  if ! "$build_dir/fuzz_$target" "${options[@]}" "$corpus" "$build_dir/fuzz/seeds/$target"; then
+  if ! "$build_dir/fuzz/fuzz_$target" "${options[@]}" "$corpus" "$build_dir/fuzz/seeds/$target"; then
     failed+=("$target")
   fi
 done
