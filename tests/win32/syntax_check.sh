@@ -6,7 +6,7 @@
 #
 #   tests/win32/syntax_check.sh SOURCE_DIR [COMPILER]
 set -uo pipefail
-root=${1:?usage: syntax_check.sh SOURCE_DIR [COMPILER]}
+root=$(cd "${1:?usage: syntax_check.sh SOURCE_DIR [COMPILER]}" && pwd)
 cxx=${2:-}
 if [ -z "$cxx" ]; then
   cxx=$(command -v x86_64-w64-mingw32-g++-posix || command -v x86_64-w64-mingw32-g++ || true)
@@ -16,29 +16,29 @@ if [ -z "$cxx" ] || ! command -v "$cxx" >/dev/null; then
   exit 77
 fi
 
-flags=(-std=c++20 -fsyntax-only -Wall -Wextra -DWIN32_LEAN_AND_MEAN -DNOMINMAX
-       -include windows.h -DQUILLARBOR_VERSION_SHORT='"0.0.0"'
-       -I"$root/ui" -I"$root/ui/toolkit" -I"$root/res" -I"$root/termdb")
-failed=0
-check() {  # NAME, then the translation unit on standard input
-  local name=$1 out
-  if ! out=$("$cxx" "${flags[@]}" -x c++ - -o /dev/null 2>&1); then
-    echo "FAILED: $name"
-    printf '%s\n' "$out" | head -n 20
-    failed=$((failed + 1))
+# One file: a source as it is, a header as the one line that includes it.
+check_one() {
+  local root=$1 cxx=$2 file=$3 out
+  local flags=(-std=c++20 -fsyntax-only -Wall -Wextra -DWIN32_LEAN_AND_MEAN -DNOMINMAX
+               -include windows.h -DQUILLARBOR_VERSION_SHORT='"0.0.0"'
+               -I"$root/ui" -I"$root/ui/toolkit" -I"$root/res" -I"$root/termdb")
+  if [[ $file == *.h ]]; then
+    out=$("$cxx" "${flags[@]}" -x c++ - <<<"#include \"$(basename "$file")\"" 2>&1)
+  else
+    out=$("$cxx" "${flags[@]}" -x c++ - <"$file" 2>&1)
   fi
+  local status=$?
+  if ((status != 0)); then
+    printf 'FAILED: %s\n%s\n' "${file#"$root"/}" "$(printf '%s\n' "$out" | head -n 20)"
+  fi
+  return $status
 }
-count=0
-for file in "$root"/ui/*.cpp "$root"/res/*.cpp; do
-  check "${file#"$root"/}" <"$file"
-  count=$((count + 1))
-done
-for file in "$root"/ui/toolkit/*.h; do
-  check "${file#"$root"/}" <<<"#include \"$(basename "$file")\""
-  count=$((count + 1))
-done
-if ((failed)); then
-  echo "syntax_check: $failed of $count files fail to compile for Windows"
+export -f check_one
+
+files=("$root"/ui/*.cpp "$root"/res/*.cpp "$root"/ui/toolkit/*.h)
+if ! printf '%s\0' "${files[@]}" |
+    xargs -0 -P "$(nproc)" -I{} bash -c 'check_one "$0" "$1" "$2"' "$root" "$cxx" {}; then
+  echo "syntax_check: some of the ${#files[@]} files fail to compile for Windows"
   exit 1
 fi
-echo "syntax_check: all $count files compile for Windows ($cxx)"
+echo "syntax_check: all ${#files[@]} files compile for Windows ($cxx)"
