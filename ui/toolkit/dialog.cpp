@@ -1,5 +1,7 @@
 #include "dialog.h"
 
+#include <vector>
+
 #include "backend.h"
 #include "resources.h"
 #include "win_app.h"
@@ -11,6 +13,32 @@ const MessageMapOf<CDialog> CDialog::messageMap{
         {WM_COMMAND, BN_CLICKED, IDOK, &CDialog::OnOK},
         {WM_COMMAND, BN_CLICKED, IDCANCEL, &CDialog::OnCancel},
     }};
+
+namespace {
+
+// The dialogs in their modal runs, innermost last, each with the window it belongs to.
+struct ModalRun {
+    CDialog* dialog;
+    CWnd* owner;
+};
+std::vector<ModalRun>& modalRuns() {
+    static std::vector<ModalRun> runs;
+    return runs;
+}
+
+}  // namespace
+
+CWnd* CWnd::GetLastActivePopup() {
+    // Follows the chain of owners: a dialog opened from a dialog that this window owns is
+    // this window's popup too.
+    CWnd* popup = this;
+    for (const ModalRun& run : modalRuns()) {
+        if (run.owner == popup) {
+            popup = run.dialog;
+        }
+    }
+    return popup;
+}
 
 CDialog::CDialog(int templateId, CWnd* parent) : templateId_(templateId), parent_(parent) {}
 
@@ -35,7 +63,9 @@ LRESULT CDialog::DoModal() {
         backend::focusFirstTabStop(state_->window);
     }
     if (!state_->ended) {
+        modalRuns().push_back({this, ownerWindow != nullptr ? owner : nullptr});
         backend::runModal(state_->window, ownerWindow, state_->ended);
+        modalRuns().pop_back();
     }
     const int result = state_->result;
     state_.reset();

@@ -54,6 +54,10 @@ class CWnd : public CCmdTarget {
     // Returns IDOK once the box is closed.
     int MessageBox(const char* text, const char* caption = nullptr, unsigned type = MB_OK);
 
+    // The modal dialog that this window is waiting for, the one opened last when dialogs
+    // stack up; the window itself when none is up.
+    CWnd* GetLastActivePopup();
+
     // The platform's window behind this object; nullptr while there is none.
     HWND GetSafeHwnd() const { return m_hWnd; }
 
