@@ -510,8 +510,9 @@ TEST_F(SearchCommands, CopyWithoutSelectionCopiesNothing) {
     std::string copied;
     dialog_->run([&] {
         run(*dialog_, {"type g*", "find", "pick big"});
-        // The selection taken away again; Copy stays enabled.
+        // The selection taken away again, as a Ctrl+click does; Copy stays enabled.
         dialog_->GetDlgItemAs<CListBox>(IDC_SYNONYM_LIST)->SetCurSel(-1);
+        dialog_->SendMessage(WM_COMMAND, makeCommand(IDC_SYNONYM_LIST, LBN_SELCHANGE));
         copyEnabled = enabled(IDC_COPY_SYNONYM);
         click(*dialog_, IDC_COPY_SYNONYM);
         copied = clipboardText();
