@@ -1,5 +1,7 @@
-// The main dialog as it opens and closes: the first view, the template's layout, the
-// keyboard, the length check on Exit, and the window menu.
+// The main dialog as it opens and closes, on the real Qt widgets: the window's focus, frame
+// and place, the template's layout, the keyboard, the mouse on the lists, the length check
+// on Exit, and the window menu. The lists and controls as they open are tested on every
+// backend, in tests/dialog.
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -60,55 +62,6 @@ class MainDialogTest : public QObject, DialogTestBase<RecordingDlg> {
   private slots:
     void init() { openDialog(); }
     void cleanup() { closeDialog(); }
-
-    void firstViewLists() {
-        runModal(*dialog_, [this] {
-            auto* roots = widgetFor<QListWidget>(*dialog_, IDC_ROOT_LIST);
-            QStringList shown;
-            for (int i = 0; i < roots->count(); ++i) {
-                shown << roots->item(i)->text();
-            }
-            // Every root in data order, the 8-bit bytes shown as their Windows-1252 letters.
-            const QStringList expected = {
-                "big",        "Abaddon", QString::fromUtf8("café"), QString::fromUtf8("œuvre"),
-                "a cappella", "large"};
-            QCOMPARE(shown, expected);
-            QVERIFY2(roots->selectedItems().isEmpty(), "no root is selected");
-            QCOMPARE(dialog_->GetDlgItemAs<CListBox>(IDC_ROOT_LIST)->GetCurSel(), LB_ERR);
-            QCOMPARE(widgetFor<QListWidget>(*dialog_, IDC_SYNONYM_LIST)->count(), 0);
-        });
-    }
-
-    void firstViewControls_data() {
-        QTest::addColumn<int>("id");
-        QTest::addColumn<bool>("enabled");
-        QTest::addColumn<QString>("text");
-        QTest::newRow("word field is empty") << IDC_WORD << true << "";
-        QTest::newRow("Copy is disabled") << IDC_COPY_SYNONYM << false << "&Copy Selected Synonym";
-        QTest::newRow("Show All is disabled")
-            << IDC_SHOW_ALL << false << "Show All &Root Words and Phrases";
-        QTest::newRow("Find In Root is enabled")
-            << IDC_FIND_ROOTS << true << "&Find In Root Words and Phrases";
-        QTest::newRow("Find Roots With is enabled")
-            << IDC_FIND_BY_SYNONYM << true << "Find Roots With This &Synonym";
-        QTest::newRow("Help is enabled") << IDC_HELP_BUTTON << true << "&Help";
-        QTest::newRow("About is enabled") << IDC_ABOUT << true << "&About";
-        QTest::newRow("Exit is enabled") << IDOK << true << "E&xit";
-        QTest::newRow("synonyms label")
-            << IDC_SYNONYMS_LABEL << true << "Synonyms for Selected Root Word or Phrase";
-        QTest::newRow("roots label") << IDC_ROOTS_LABEL << true << "Root Words and Phrases";
-    }
-    void firstViewControls() {
-        QFETCH(int, id);
-        QFETCH(bool, enabled);
-        QFETCH(QString, text);
-        runModal(*dialog_, [&] {
-            CWnd* control = dialog_->GetDlgItem(id);
-            QVERIFY(control != nullptr);
-            QCOMPARE(control->IsWindowEnabled(), enabled);
-            QCOMPARE(QString::fromStdString(control->GetWindowText()), text);
-        });
-    }
 
     void firstViewFocusAndWindow() {
         runModal(*dialog_, [this] {

@@ -1,0 +1,112 @@
+// The main dialog as it opens, through the dialog layer's operations only: the lists, and
+// each control's state and text.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "dialog_driver.h"
+#include "quillarbor_dlg.h"
+#include "resource_ids.h"
+#include "term_data_folder.h"
+#include "toolkit/win_app.h"
+
+using namespace dialog_test;
+using Strings = std::vector<std::string>;
+
+namespace {
+
+// ASCII, a Latin-1 letter and a byte only Windows-1252 has.
+const std::vector<Strings> RECORDS = {
+    {"big", "large", "huge"},
+    {"Abaddon", "hell", "pit"},
+    {"caf\xE9", "coffee house", "bistro"},
+    {"\x9Cuvre", "work", "opus"},
+    {"a cappella", "unaccompanied"},
+    {"large", "big"},
+};
+
+class FirstView : public testing::Test {
+  protected:
+    void SetUp() override {
+        folder_ = std::make_unique<test_support::TermDataFolder>(RECORDS);
+        dialog_ = std::make_unique<Driven<CQuillarborDlg>>();
+        app_.m_pMainWnd = dialog_.get();
+    }
+    void TearDown() override {
+        app_.m_pMainWnd = nullptr;
+        dialog_.reset();
+        folder_.reset();
+    }
+
+    CWinApp app_;
+    std::unique_ptr<test_support::TermDataFolder> folder_;
+    std::unique_ptr<Driven<CQuillarborDlg>> dialog_;
+};
+
+TEST_F(FirstView, ListsEveryRootInDataOrderWithNoneChosen) {
+    Strings roots;
+    std::optional<std::string> chosen = "unset";
+    Strings synonyms = {"unset"};
+    dialog_->run([&] {
+        const auto* list = dialog_->GetDlgItemAs<CListBox>(IDC_ROOT_LIST);
+        roots = entries(*list);
+        chosen = selected(*list);
+        synonyms = entries(*dialog_->GetDlgItemAs<CListBox>(IDC_SYNONYM_LIST));
+    });
+    EXPECT_EQ(roots, (Strings{"big", "Abaddon", "caf\xE9", "\x9Cuvre", "a cappella", "large"}));
+    EXPECT_EQ(chosen, std::nullopt);
+    EXPECT_TRUE(synonyms.empty());
+}
+
+struct ControlCase {
+    const char* name;
+    int id;
+    bool enabled;
+    std::string text;
+};
+
+void PrintTo(const ControlCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const ControlCase CONTROLS[] = {
+    {"WordFieldEmpty", IDC_WORD, true, ""},
+    {"CopyDisabled", IDC_COPY_SYNONYM, false, "&Copy Selected Synonym"},
+    {"ShowAllDisabled", IDC_SHOW_ALL, false, "Show All &Root Words and Phrases"},
+    {"FindInRootEnabled", IDC_FIND_ROOTS, true, "&Find In Root Words and Phrases"},
+    {"FindRootsWithEnabled", IDC_FIND_BY_SYNONYM, true, "Find Roots With This &Synonym"},
+    {"HelpEnabled", IDC_HELP_BUTTON, true, "&Help"},
+    {"AboutEnabled", IDC_ABOUT, true, "&About"},
+    {"ExitEnabled", IDOK, true, "E&xit"},
+    {"SynonymsLabel", IDC_SYNONYMS_LABEL, true, "Synonyms for Selected Root Word or Phrase"},
+    {"RootsLabel", IDC_ROOTS_LABEL, true, "Root Words and Phrases"},
+};
+
+class FirstViewControl : public FirstView, public testing::WithParamInterface<ControlCase> {};
+
+TEST_P(FirstViewControl, HasItsStateAndText) {
+    const ControlCase& c = GetParam();
+    bool found = false;
+    bool enabled = !c.enabled;
+    std::string text = "unset";
+    dialog_->run([&] {
+        CWnd* control = dialog_->GetDlgItem(c.id);
+        found = control != nullptr;
+        if (found) {
+            enabled = control->IsWindowEnabled();
+            text = control->GetWindowText();
+        }
+    });
+    ASSERT_TRUE(found);
+    EXPECT_EQ(enabled, c.enabled);
+    EXPECT_EQ(text, c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(MainDialog, FirstViewControl, testing::ValuesIn(CONTROLS),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
