@@ -3,7 +3,6 @@
 #include <string>
 
 #include "controls.h"
-#include "dialog.h"
 
 CWnd* CDataExchange::PrepareCtrl(int id) {
     lastControl_ = m_pDlgWnd != nullptr ? m_pDlgWnd->GetDlgItem(id) : nullptr;

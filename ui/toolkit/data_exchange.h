@@ -7,16 +7,15 @@
 
 #include <string>
 
-class CDialog;
 class CWnd;
 
 class CDataExchange {
   public:
-    CDataExchange(CDialog* dialog, bool saveAndValidate)
+    CDataExchange(CWnd* dialog, bool saveAndValidate)
         : m_bSaveAndValidate(saveAndValidate), m_pDlgWnd(dialog) {}
 
     const bool m_bSaveAndValidate;
-    CDialog* const m_pDlgWnd;
+    CWnd* const m_pDlgWnd;  // the dialog whose controls are exchanged
 
     // Makes control id the one that later checks refer to; nullptr if there is none.
     CWnd* PrepareCtrl(int id);

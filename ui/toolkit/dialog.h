@@ -27,12 +27,7 @@ class CDialog : public CWnd {
     LRESULT DoModal();
     void EndDialog(int result);
 
-    // The control with this identifier while the window exists, else nullptr.
-    CWnd* GetDlgItem(int id) const;
-    template <class Control>
-    Control* GetDlgItemAs(int id) const {
-        return dynamic_cast<Control*>(GetDlgItem(id));
-    }
+    CWnd* GetDlgItem(int id) const override;
 
     // Runs DoDataExchange in one direction. Returns false when a check failed: its message
     // has then been shown and the focus is back on the offending control.

@@ -5,6 +5,10 @@
 #include "paint_dc.h"
 #include "win_app.h"
 
+CWnd* CWnd::GetDlgItem(int) const {
+    return nullptr;
+}
+
 bool CWnd::EnableWindow(bool enable) {
     if (m_hWnd == nullptr) {
         return false;

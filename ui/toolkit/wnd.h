@@ -34,6 +34,14 @@ class CWnd : public CCmdTarget {
     std::string GetWindowText() const;
     int GetDlgCtrlID() const { return controlId_; }
 
+    // The child control with this identifier while the window exists, else nullptr; only
+    // a dialog has children.
+    virtual CWnd* GetDlgItem(int id) const;
+    template <class Control>
+    Control* GetDlgItemAs(int id) const {
+        return dynamic_cast<Control*>(GetDlgItem(id));
+    }
+
     bool IsWindowVisible() const;
     bool IsIconic() const;  // minimised
     void GetClientRect(CRect& rect) const;
