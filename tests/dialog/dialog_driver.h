@@ -14,6 +14,7 @@
 #include "toolkit/controls.h"
 #include "toolkit/dialog.h"
 #include "toolkit/messages.h"
+#include "toolkit/win_app.h"
 
 namespace dialog_test {
 
@@ -72,6 +73,24 @@ const MessageMapOf<Driven<Dlg>> Driven<Dlg>::messageMap{
         {WM_RUN_BODY, 0, 0, &Driven::runBody},
         {WM_RUN_ACTION, 0, 0, &Driven::runAction},
     }};
+
+// An application that records the message boxes it is asked to show instead of showing
+// them; each returns IDOK at once.
+class RecordingApp : public CWinApp {
+  public:
+    struct Box {
+        const CWnd* owner;
+        std::string text;
+        std::string title;
+        unsigned type;
+    };
+    std::vector<Box> boxes;
+
+    int DoMessageBox(CWnd* owner, const char* text, const char* title, unsigned type) override {
+        boxes.push_back({owner, text, title, type});
+        return IDOK;
+    }
+};
 
 // Every entry of a list, in order.
 std::vector<std::string> entries(const CListBox& list);

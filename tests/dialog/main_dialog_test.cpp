@@ -1,5 +1,5 @@
-// The main dialog as it opens, through the dialog layer's operations only: the lists, and
-// each control's state and text.
+// The main dialog as it opens and as Exit ends it, through the dialog layer's operations
+// only: the lists, each control's state and text, and the length check on Exit.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -42,7 +42,7 @@ class FirstView : public testing::Test {
         folder_.reset();
     }
 
-    CWinApp app_;
+    RecordingApp app_;
     std::unique_ptr<test_support::TermDataFolder> folder_;
     std::unique_ptr<Driven<CQuillarborDlg>> dialog_;
 };
@@ -107,6 +107,49 @@ TEST_P(FirstViewControl, HasItsStateAndText) {
 }
 
 INSTANTIATE_TEST_SUITE_P(MainDialog, FirstViewControl, testing::ValuesIn(CONTROLS),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct ExitCase {
+    const char* name;
+    int length;  // of the word field's text
+    bool warns;
+};
+
+void PrintTo(const ExitCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const ExitCase EXITS[] = {
+    {"ThousandCharactersEndTheDialog", 1000, false},
+    {"ThousandAndOneWarnAndStayOpen", 1001, true},
+};
+
+class ExitChecksLength : public FirstView, public testing::WithParamInterface<ExitCase> {};
+
+TEST_P(ExitChecksLength, WarnsThroughTheLayersOwnBox) {
+    bool openAfter = false;
+    const LRESULT result = dialog_->run([&] {
+        // Only the program can put more than 1000 characters there.
+        dialog_->GetDlgItem(IDC_WORD)->SetWindowText(std::string(GetParam().length, 'w').c_str());
+        click(*dialog_, IDOK);
+        openAfter = dialog_->IsWindowVisible();
+    });
+    if (!GetParam().warns) {
+        EXPECT_TRUE(app_.boxes.empty());
+        EXPECT_EQ(result, IDOK);
+        return;
+    }
+    ASSERT_EQ(app_.boxes.size(), 1u);
+    const RecordingApp::Box& box = app_.boxes.front();
+    EXPECT_EQ(box.text, "Enter no more than 1000 characters.");
+    EXPECT_EQ(box.title, "Quillarbor") << "the application's name";
+    EXPECT_EQ(box.type, MB_OK | MB_ICONWARNING);
+    EXPECT_EQ(box.owner, dialog_.get()) << "owned by the dialog it concerns";
+    EXPECT_TRUE(openAfter) << "the dialog stays open";
+    EXPECT_EQ(result, -2);
+}
+
+INSTANTIATE_TEST_SUITE_P(MainDialog, ExitChecksLength, testing::ValuesIn(EXITS),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

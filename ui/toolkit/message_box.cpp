@@ -1,8 +1,14 @@
 #include "message_box.h"
 
 #include "backend.h"
+#include "win_app.h"
 
 int MessageBox(const char* text, const char* title, unsigned type) {
-    backend::messageBox(nullptr, text != nullptr ? text : "", title != nullptr ? title : "", type);
+    text = text != nullptr ? text : "";
+    title = title != nullptr ? title : "";
+    if (CWinApp* app = AfxGetApp()) {
+        return app->DoMessageBox(nullptr, text, title, type);
+    }
+    backend::messageBox(nullptr, text, title, type);
     return IDOK;
 }

@@ -2,7 +2,8 @@
 //
 // Without MB_TASKMODAL the program's other windows stay usable while the box is up; with
 // it they take no input. Either way the call returns only when the box has been closed.
-// CWnd::MessageBox shows one owned by a window instead.
+// CWnd::MessageBox shows one owned by a window instead. Both go through the application's
+// CWinApp::DoMessageBox when there is an application.
 #pragma once
 
 #include "platform.h"

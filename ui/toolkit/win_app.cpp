@@ -4,6 +4,7 @@
 
 #include "backend.h"
 #include "resources.h"
+#include "wnd.h"
 
 namespace {
 
@@ -44,6 +45,11 @@ HICON CWinApp::LoadIcon(int id) const {
 bool CWinApp::RouteCommand(WPARAM wParam, LPARAM lParam) {
     LRESULT ignored = 0;
     return DispatchMessage({WM_COMMAND, wParam, lParam}, ignored);
+}
+
+int CWinApp::DoMessageBox(CWnd* owner, const char* text, const char* title, unsigned type) {
+    backend::messageBox(owner != nullptr ? owner->GetSafeHwnd() : nullptr, text, title, type);
+    return IDOK;
 }
 
 CWinApp* AfxGetApp() {

@@ -79,11 +79,15 @@ bool CWnd::PostMessage(unsigned message, WPARAM wParam, LPARAM lParam) {
 }
 
 int CWnd::MessageBox(const char* text, const char* caption, unsigned type) {
+    CWinApp* app = AfxGetApp();
     if (caption == nullptr) {
-        const CWinApp* app = AfxGetApp();
         caption = app != nullptr && app->m_pszAppName != nullptr ? app->m_pszAppName : "";
     }
-    backend::messageBox(m_hWnd, text != nullptr ? text : "", caption, type);
+    text = text != nullptr ? text : "";
+    if (app != nullptr) {
+        return app->DoMessageBox(this, text, caption, type);
+    }
+    backend::messageBox(m_hWnd, text, caption, type);
     return IDOK;
 }
 

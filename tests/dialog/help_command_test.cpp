@@ -1,0 +1,97 @@
+// Help when the help viewer cannot be started, through the dialog layer's operations only:
+// the error box, with no owner and not task-modal, and the main window as it was. How a
+// viewer that can start is started is tested against the real process start, in tests/ui.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "dialog_driver.h"
+#include "quillarbor_dlg.h"
+#include "resource_ids.h"
+#include "scratch_dir.h"
+#include "term_data_folder.h"
+
+using namespace dialog_test;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct FailureCase {
+    const char* name;
+    bool unrunnableInWorkingDir;  // else found nowhere
+    std::string message;
+};
+
+void PrintTo(const FailureCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const FailureCase FAILURES[] = {
+    {"FoundNowhere", false, "Help program 'hh.exe' cannot be run:\nNo such file or directory."},
+    {"NotRunnableInWorkingDirNoneOnPath", true,
+     "Help program 'hh.exe' cannot be run:\nPermission denied."},
+};
+
+class HelpFailure : public testing::TestWithParam<FailureCase> {
+  protected:
+    void SetUp() override {
+        folder_ = std::make_unique<test_support::TermDataFolder>(
+            std::vector<std::vector<std::string>>{{"big", "large"}, {"large", "big"}});
+        if (const char* path = std::getenv("PATH")) {
+            oldPath_ = path;
+        }
+        setenv("PATH", emptyDir_.path().c_str(), 1);
+        dialog_ = std::make_unique<Driven<CQuillarborDlg>>();
+        app_.m_pMainWnd = dialog_.get();
+    }
+    void TearDown() override {
+        app_.m_pMainWnd = nullptr;
+        dialog_.reset();
+        if (oldPath_) {
+            setenv("PATH", oldPath_->c_str(), 1);
+        } else {
+            unsetenv("PATH");
+        }
+        folder_.reset();
+    }
+
+    RecordingApp app_;
+    test_support::ScratchDir emptyDir_;
+    std::optional<std::string> oldPath_;
+    std::unique_ptr<test_support::TermDataFolder> folder_;
+    std::unique_ptr<Driven<CQuillarborDlg>> dialog_;
+};
+
+TEST_P(HelpFailure, ShowsTheErrorBoxWithNoOwner) {
+    if (GetParam().unrunnableInWorkingDir) {
+        const fs::path viewer = folder_->path() / "hh.exe";
+        std::ofstream(viewer) << "#!/bin/sh\n";
+        fs::permissions(viewer, fs::perms::owner_read | fs::perms::owner_write);
+    }
+    bool usableAfter = false;
+    std::vector<std::string> roots;
+    dialog_->run([&] {
+        click(*dialog_, IDC_HELP_BUTTON);
+        usableAfter = dialog_->IsWindowEnabled() && dialog_->IsWindowVisible();
+        roots = entries(*dialog_->GetDlgItemAs<CListBox>(IDC_ROOT_LIST));
+    });
+    ASSERT_EQ(app_.boxes.size(), 1u);
+    const RecordingApp::Box& box = app_.boxes.front();
+    EXPECT_EQ(box.text, GetParam().message);
+    EXPECT_EQ(box.title, "Quillarbor Error");
+    EXPECT_EQ(box.type, MB_OK | MB_ICONERROR) << "error icon, not task-modal";
+    EXPECT_EQ(box.owner, nullptr);
+    EXPECT_TRUE(usableAfter);
+    EXPECT_EQ(roots, (std::vector<std::string>{"big", "large"})) << "the main window unchanged";
+}
+
+INSTANTIATE_TEST_SUITE_P(Help, HelpFailure, testing::ValuesIn(FAILURES),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
