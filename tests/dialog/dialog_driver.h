@@ -79,14 +79,14 @@ const MessageMapOf<Driven<Dlg>> Driven<Dlg>::messageMap{
 class RecordingApp : public CWinApp {
   public:
     struct Box {
-        const CWnd* owner;
+        HWND owner;
         std::string text;
         std::string title;
         unsigned type;
     };
     std::vector<Box> boxes;
 
-    int DoMessageBox(CWnd* owner, const char* text, const char* title, unsigned type) override {
+    int DoMessageBox(HWND owner, const char* text, const char* title, unsigned type) override {
         boxes.push_back({owner, text, title, type});
         return IDOK;
     }

@@ -128,7 +128,9 @@ class ExitChecksLength : public FirstView, public testing::WithParamInterface<Ex
 
 TEST_P(ExitChecksLength, WarnsThroughTheLayersOwnBox) {
     bool openAfter = false;
+    HWND window = nullptr;
     const LRESULT result = dialog_->run([&] {
+        window = dialog_->GetSafeHwnd();
         // Only the program can put more than 1000 characters there.
         dialog_->GetDlgItem(IDC_WORD)->SetWindowText(std::string(GetParam().length, 'w').c_str());
         click(*dialog_, IDOK);
@@ -144,7 +146,7 @@ TEST_P(ExitChecksLength, WarnsThroughTheLayersOwnBox) {
     EXPECT_EQ(box.text, "Enter no more than 1000 characters.");
     EXPECT_EQ(box.title, "Quillarbor") << "the application's name";
     EXPECT_EQ(box.type, MB_OK | MB_ICONWARNING);
-    EXPECT_EQ(box.owner, dialog_.get()) << "owned by the dialog it concerns";
+    EXPECT_EQ(box.owner, window) << "owned by the dialog it concerns";
     EXPECT_TRUE(openAfter) << "the dialog stays open";
     EXPECT_EQ(result, -2);
 }

@@ -4,7 +4,6 @@
 
 #include "backend.h"
 #include "resources.h"
-#include "wnd.h"
 
 namespace {
 
@@ -47,8 +46,8 @@ bool CWinApp::RouteCommand(WPARAM wParam, LPARAM lParam) {
     return DispatchMessage({WM_COMMAND, wParam, lParam}, ignored);
 }
 
-int CWinApp::DoMessageBox(CWnd* owner, const char* text, const char* title, unsigned type) {
-    backend::messageBox(owner != nullptr ? owner->GetSafeHwnd() : nullptr, text, title, type);
+int CWinApp::DoMessageBox(HWND owner, const char* text, const char* title, unsigned type) {
+    backend::messageBox(owner, text, title, type);
     return IDOK;
 }
 

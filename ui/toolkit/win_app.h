@@ -28,10 +28,10 @@ class CWinApp : public CCmdTarget {
     // Commands that no window takes (WM_COMMAND) come here.
     bool RouteCommand(WPARAM wParam, LPARAM lParam);
 
-    // Every message box of the layer comes here to be shown: owned by owner, or with no
-    // owner when it is null (see MessageBox and CWnd::MessageBox). Returns IDOK once it is
-    // closed.
-    virtual int DoMessageBox(CWnd* owner, const char* text, const char* title, unsigned type);
+    // Every message box of the layer comes here to be shown: owned by the window owner, or
+    // with no owner when it is null (see MessageBox and CWnd::MessageBox). Returns IDOK
+    // once it is closed.
+    virtual int DoMessageBox(HWND owner, const char* text, const char* title, unsigned type);
 
     // The default owner of dialogs.
     CWnd* m_pMainWnd = nullptr;

@@ -85,7 +85,7 @@ int CWnd::MessageBox(const char* text, const char* caption, unsigned type) {
     }
     text = text != nullptr ? text : "";
     if (app != nullptr) {
-        return app->DoMessageBox(this, text, caption, type);
+        return app->DoMessageBox(m_hWnd, text, caption, type);
     }
     backend::messageBox(m_hWnd, text, caption, type);
     return IDOK;
