@@ -3,7 +3,6 @@
 // viewer that can start is started is tested against the real process start, in tests/ui.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -14,6 +13,7 @@
 #include "dialog_driver.h"
 #include "quillarbor_dlg.h"
 #include "resource_ids.h"
+#include "scoped_env.h"
 #include "scratch_dir.h"
 #include "term_data_folder.h"
 
@@ -43,27 +43,20 @@ class HelpFailure : public testing::TestWithParam<FailureCase> {
     void SetUp() override {
         folder_ = std::make_unique<test_support::TermDataFolder>(
             std::vector<std::vector<std::string>>{{"big", "large"}, {"large", "big"}});
-        if (const char* path = std::getenv("PATH")) {
-            oldPath_ = path;
-        }
-        setenv("PATH", emptyDir_.path().c_str(), 1);
+        path_.emplace("PATH", emptyDir_.path().string());
         dialog_ = std::make_unique<Driven<CQuillarborDlg>>();
         app_.m_pMainWnd = dialog_.get();
     }
     void TearDown() override {
         app_.m_pMainWnd = nullptr;
         dialog_.reset();
-        if (oldPath_) {
-            setenv("PATH", oldPath_->c_str(), 1);
-        } else {
-            unsetenv("PATH");
-        }
+        path_.reset();
         folder_.reset();
     }
 
     RecordingApp app_;
     test_support::ScratchDir emptyDir_;
-    std::optional<std::string> oldPath_;
+    std::optional<test_support::ScopedEnv> path_;  // PATH: only the empty folder
     std::unique_ptr<test_support::TermDataFolder> folder_;
     std::unique_ptr<Driven<CQuillarborDlg>> dialog_;
 };

@@ -8,21 +8,6 @@
 
 namespace ui_test {
 
-ScopedEnv::ScopedEnv(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) {
-        old_ = old;
-    }
-    setenv(name, value.c_str(), 1);
-}
-
-ScopedEnv::~ScopedEnv() {
-    if (old_) {
-        setenv(name_, old_->c_str(), 1);
-    } else {
-        unsetenv(name_);
-    }
-}
-
 const MessageMapOf<RecordingDlg> RecordingDlg::messageMap{
     &CQuillarborDlg::messageMap,
     {

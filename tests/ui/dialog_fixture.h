@@ -14,6 +14,7 @@
 
 #include "quillarbor_dlg.h"
 #include "resource_ids.h"
+#include "scoped_env.h"
 #include "scratch_dir.h"
 #include "term_data_folder.h"
 #include "toolkit/dialog.h"
@@ -114,17 +115,6 @@ class DialogTestBase {
     std::optional<TestApp> app_;
 };
 
-// Sets an environment variable for as long as the object lives.
-class ScopedEnv {
-  public:
-    ScopedEnv(const char* name, const std::string& value);
-    ~ScopedEnv();
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-  private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using test_support::ScopedEnv;
 
 }  // namespace ui_test
