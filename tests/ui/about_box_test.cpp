@@ -173,7 +173,11 @@ class AboutBoxTest : public QObject, DialogTestBase<CQuillarborDlg> {
             seen.ownerEnabled = dialog_->IsWindowEnabled();
             const QPoint off = box->frameGeometry().center() - main->frameGeometry().center();
             seen.centred = off.manhattanLength() <= 4;
-            (void)QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; });
+            // The box takes the focus once it is active, which a loaded machine may delay.
+            (void)QTest::qWaitFor([box] {
+                QWidget* focus = QApplication::focusWidget();
+                return focus != nullptr && box->isAncestorOf(focus);
+            });
             if (auto* button = qobject_cast<QPushButton*>(QApplication::focusWidget())) {
                 seen.focus = button->text();
             }
