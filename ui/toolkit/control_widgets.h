@@ -36,6 +36,11 @@ class ListWidget final : public QListWidget {
     bool quiet_ = false;
 };
 
+// The most characters the edit field holds, however they are set: the usual limit of a
+// single-line edit field. Laying out its text costs time in proportion to its length (about
+// 0.1 s at this size, 4 s at a million characters).
+inline constexpr std::size_t FIELD_TEXT_MAX = 32767;
+
 // A drop-down combo box with an edit field. The field takes only Windows-1252 text, in
 // lower case when asked, and at most limit() characters of typing and pasting.
 class ComboWidget final : public QComboBox {

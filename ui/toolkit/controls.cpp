@@ -3,10 +3,14 @@
 #include <QLineEdit>
 
 #include "control_widgets.h"
+#include "list_entry.h"
 #include "qt_access.h"
 #include "text_codec.h"
 
 namespace {
+
+// Where an entry that is shown cut keeps its whole Windows-1252 text.
+constexpr int WHOLE_TEXT_ROLE = Qt::UserRole + 1;
 
 ListWidget* listOf(const CListBox& box) {
     return qobject_cast<ListWidget*>(widgetOf(box));
@@ -30,7 +34,15 @@ int CListBox::InsertString(int index, const char* text) {
         return LB_ERR;
     }
     const int at = index == -1 ? list->count() : index;
-    list->quietly([&] { list->insertItem(at, toQString(text)); });
+    const std::string_view whole(text);
+    auto* item = new QListWidgetItem(toQString(shownEntryPart(whole)));
+    if (entryIsCut(whole)) {
+        // The whole text stays with the entry for GetText; only the cut one is laid out.
+        item->setText(item->text() + toQString(LIST_ENTRY_CUT_MARK));
+        item->setData(WHOLE_TEXT_ROLE,
+                      QByteArray(whole.data(), static_cast<qsizetype>(whole.size())));
+    }
+    list->quietly([&] { list->insertItem(at, item); });
     return at;
 }
 
@@ -70,7 +82,14 @@ int CListBox::GetText(int index, std::string& text) const {
     if (list == nullptr || index < 0 || index >= list->count()) {
         return LB_ERR;
     }
-    text = toCp1252(list->item(index)->text());
+    const QListWidgetItem* item = list->item(index);
+    const QVariant whole = item->data(WHOLE_TEXT_ROLE);
+    if (whole.isValid()) {
+        const QByteArray bytes = whole.toByteArray();
+        text.assign(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    } else {
+        text = toCp1252(item->text());
+    }
     return static_cast<int>(text.size());
 }
 
@@ -165,6 +184,8 @@ std::string CComboBox::readText() const {
 
 void CComboBox::writeText(const char* text) {
     if (ComboWidget* combo = comboOf(*this)) {
-        combo->setFieldText(toQString(text));
+        // Cut before converting: a term of the data can be far longer than a field can show.
+        const std::string_view whole(text);
+        combo->setFieldText(toQString(whole.substr(0, FIELD_TEXT_MAX)));
     }
 }

@@ -19,7 +19,9 @@ class CButton : public CWnd {};
 // A static text or picture.
 class CStatic : public CWnd {};
 
-// A list box: unsorted, at most one entry selected, keeps its own copy of each text.
+// A list box: unsorted, at most one entry selected, keeps its own copy of each text. An
+// entry longer than LIST_ENTRY_SHOWN_MAX is shown cut (list_entry.h); GetText still gives
+// its whole text.
 class CListBox : public CWnd {
   public:
     void ResetContent();
@@ -40,7 +42,8 @@ class CListBox : public CWnd {
 };
 
 // A combo box with an edit field and a drop-down list. With CBS_LOWERCASE every text in
-// the field and the list is held in lower case, however it got there.
+// the field and the list is held in lower case, however it got there. The field holds at
+// most 32,767 characters; a longer text set by program is cut there.
 class CComboBox : public CWnd {
   public:
     // The first entry after startAfter (-1: from the top), wrapping round, whose text equals
