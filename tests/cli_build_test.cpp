@@ -20,6 +20,18 @@
 #include "term_data.h"
 #include "term_source.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool UNDER_ADDRESS_SANITIZER = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool UNDER_ADDRESS_SANITIZER = true;
+#else
+constexpr bool UNDER_ADDRESS_SANITIZER = false;
+#endif
+#else
+constexpr bool UNDER_ADDRESS_SANITIZER = false;
+#endif
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -182,11 +194,9 @@ TEST(CliBuild, WritesThroughASymlinkOut) {
 
 // Running out of memory is a message and status 2, never an abort, and OUT stays.
 TEST(CliBuild, ReportsRunningOutOfMemory) {
-#if defined(__SANITIZE_ADDRESS__) || defined(__has_feature)
-#if defined(__SANITIZE_ADDRESS__) || __has_feature(address_sanitizer)
-    GTEST_SKIP() << "the sanitizers reserve more address space than the limit allows";
-#endif
-#endif
+    if (UNDER_ADDRESS_SANITIZER) {
+        GTEST_SKIP() << "the sanitizer reserves more address space than the limit allows";
+    }
     if (!fs::exists("/usr/bin/prlimit")) {
         GTEST_SKIP() << "prlimit (util-linux) is missing";
     }
