@@ -57,7 +57,9 @@ void convertAndLoad(std::string_view source, quillarbor_cli::SourceEncoding enco
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
     const std::unique_ptr<char[]> copy(new char[size]);
-    std::memcpy(copy.get(), bytes, size);
+    if (size != 0) {
+        std::memcpy(copy.get(), bytes, size);
+    }
     const std::string_view source(copy.get(), size);
     convertAndLoad(source, quillarbor_cli::SourceEncoding::Cp1252);
     convertAndLoad(source, quillarbor_cli::SourceEncoding::Utf8);
