@@ -30,4 +30,8 @@ if(BUILD_TESTING)
   # Discover the tests when ctest runs, not at build time: listing them starts Wine.
   set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
   add_subdirectory(tests)
+  # Every program runs without a runtime DLL beside it: libstdc++ and libgcc are linked in.
+  add_test(NAME windows.ImportsOnlySystemDlls
+           COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/windows/system_dlls_only.sh ${CMAKE_OBJDUMP}
+                   $<TARGET_FILE:termdb_tests>)
 endif()
