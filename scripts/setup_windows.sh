@@ -19,7 +19,7 @@ packages=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   mingw-w64-x86-64-dev
   wine wine64
-  cmake make dpkg-dev xz-utils googletest
+  cmake ninja-build dpkg-dev xz-utils googletest
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -8,7 +8,11 @@ build_dir=$(realpath -m "${1:-$root/build-win}")
 jobs=${QUILLARBOR_JOBS:-6}
 
 "$root/scripts/setup_windows.sh" "$build_dir"
-cmake -S "$root" -B "$build_dir" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
+# Ninja for a new build folder (it builds the test files while the libraries link); a
+# folder configured before keeps the generator it has.
+generator=()
+[ -f "$build_dir/CMakeCache.txt" ] || generator=(-G Ninja)
+cmake "${generator[@]}" -S "$root" -B "$build_dir" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
   -DQUILLARBOR_WIN_DEPS="$build_dir/deps" >/dev/null
 cmake --build "$build_dir" --parallel "$jobs"
 

@@ -16,12 +16,21 @@ mkdir -p "$deps/src"
 # What a cached build depends on besides its source: the toolchain file and the compiler.
 toolchain_key="$(sha256sum <"$toolchain" | cut -c1-16) $(x86_64-w64-mingw32-g++-posix -dumpfullversion)"
 
-# Configures one CMake project for mingw, installing into the deps prefix.
+# Runs a step with its output in LOG, shown only when the step fails.
+quietly() {
+  local log=$1
+  shift
+  "$@" >>"$log" 2>&1 || { tail -n 40 "$log" >&2; echo "windows_deps: failed, see $log" >&2; exit 1; }
+}
+
+# Configures one CMake project for mingw, installing into the deps prefix. Ninja, because
+# Make builds GoogleTest's libraries one after the other (44 s against 22 s).
 cmake_configure() {
   local src=$1 build=$2
   shift 2
-  cmake -S "$src" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DQUILLARBOR_WIN_DEPS="$deps" \
-    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$deps" -DBUILD_SHARED_LIBS=OFF "$@" >/dev/null
+  quietly "$build.log" cmake -G Ninja -S "$src" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DQUILLARBOR_WIN_DEPS="$deps" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$deps" \
+    -DBUILD_SHARED_LIBS=OFF "$@"
 }
 
 # liblzma. The source package comes through apt, which checks its signature and checksums.
@@ -36,20 +45,24 @@ if [ "$(cat "$deps/liblzma.stamp" 2>/dev/null)" != "$xz_stamp" ]; then
   (cd "$deps/src/xz" && apt-get source -q "xz-utils=$xz_version" >/dev/null 2>&1 ||
     apt-get source -q xz-utils >/dev/null)
   src=$(find "$deps/src/xz" -mindepth 1 -maxdepth 1 -type d -name 'xz-utils-*' | head -n1)
+  log=$deps/src/xz/build.log
   echo "windows_deps: unpacked $(basename "$(ls "$deps"/src/xz/*.dsc)" .dsc)"
   if [ -f "$src/CMakeLists.txt" ]; then
     # Only the library and its headers, not xz.exe and xzdec.exe.
     cmake_configure "$src" "$deps/src/xz/build"
-    cmake --build "$deps/src/xz/build" --target liblzma --parallel "$jobs" >/dev/null
+    quietly "$log" cmake --build "$deps/src/xz/build" --target liblzma --parallel "$jobs"
     for component in liblzma_Runtime liblzma_Development; do
-      cmake --install "$deps/src/xz/build" --component "$component" >/dev/null
+      quietly "$log" cmake --install "$deps/src/xz/build" --component "$component"
     done
   else
     # Versions before CMake support: autotools, library only.
-    (cd "$src" && ./configure -q --host=x86_64-w64-mingw32 --prefix="$deps" \
+    cd "$src"
+    quietly "$log" ./configure --host=x86_64-w64-mingw32 --prefix="$deps" \
       CC=x86_64-w64-mingw32-gcc-posix --enable-static --disable-shared --disable-xz \
       --disable-xzdec --disable-lzmadec --disable-lzmainfo --disable-scripts --disable-doc \
-      --disable-nls && make -s -j"$jobs" -C src/liblzma install)
+      --disable-nls
+    quietly "$log" make -j"$jobs" -C src/liblzma install
+    cd - >/dev/null
   fi
   echo "$xz_stamp" >"$deps/liblzma.stamp"
 fi
@@ -59,9 +72,10 @@ gtest_version=$(dpkg-query -W -f='${Version}' googletest)
 gtest_stamp="googletest $gtest_version $toolchain_key"
 if [ "$(cat "$deps/googletest.stamp" 2>/dev/null)" != "$gtest_stamp" ]; then
   echo "windows_deps: building GoogleTest $gtest_version for mingw"
-  rm -rf "$deps/src/googletest-build"
+  rm -rf "$deps/src/googletest-build" "$deps/src/googletest-build.log"
   cmake_configure /usr/src/googletest "$deps/src/googletest-build" -DBUILD_GMOCK=ON
-  cmake --build "$deps/src/googletest-build" --parallel "$jobs" >/dev/null
-  cmake --install "$deps/src/googletest-build" >/dev/null
+  quietly "$deps/src/googletest-build.log" cmake --build "$deps/src/googletest-build" \
+    --parallel "$jobs"
+  quietly "$deps/src/googletest-build.log" cmake --install "$deps/src/googletest-build"
   echo "$gtest_stamp" >"$deps/googletest.stamp"
 fi

@@ -25,9 +25,10 @@ wine_start() {
     wine wineboot --init >/dev/null 2>&1
     wineserver -w
   fi
-  # Then the persistent server, and a boot under it that starts Wine's services with their
-  # output going nowhere: services started by a test would hold that test's output open.
-  wineserver -p
+  # Then the persistent server and a boot under it that starts Wine's services, all with
+  # their output going nowhere: a daemon left holding a pipe keeps its reader waiting, so
+  # services started by a test would hold that test's output open.
+  wineserver -p </dev/null >/dev/null 2>&1
   wine wineboot >/dev/null 2>&1
 }
 
