@@ -37,13 +37,18 @@ cmake_configure() {
 xz_version=$(dpkg-query -W -f='${source:Version}' liblzma5)
 xz_stamp="xz-utils $xz_version $toolchain_key"
 if [ "$(cat "$deps/liblzma.stamp" 2>/dev/null)" != "$xz_stamp" ]; then
+  SECONDS=0
   echo "windows_deps: building liblzma for mingw (Linux has xz-utils $xz_version)"
   "$root/scripts/add_deb_src.sh"
   rm -rf "$deps/src/xz"
   mkdir -p "$deps/src/xz"
-  # Unpacked by dpkg-source; the download runs unsandboxed when run as root, which apt notes.
-  (cd "$deps/src/xz" && apt-get source -q "xz-utils=$xz_version" >/dev/null 2>&1 ||
-    apt-get source -q xz-utils >/dev/null)
+  # The version that Linux links when the archive still has it, else the archive's newest.
+  # dpkg-source unpacks it with Debian's patches applied; as root apt notes that the
+  # download runs unsandboxed.
+  (
+    cd "$deps/src/xz"
+    apt-get source -q "xz-utils=$xz_version" >/dev/null 2>&1 || apt-get source -q xz-utils >/dev/null
+  )
   src=$(find "$deps/src/xz" -mindepth 1 -maxdepth 1 -type d -name 'xz-utils-*' | head -n1)
   log=$deps/src/xz/build.log
   echo "windows_deps: unpacked $(basename "$(ls "$deps"/src/xz/*.dsc)" .dsc)"
@@ -65,12 +70,14 @@ if [ "$(cat "$deps/liblzma.stamp" 2>/dev/null)" != "$xz_stamp" ]; then
     cd - >/dev/null
   fi
   echo "$xz_stamp" >"$deps/liblzma.stamp"
+  echo "windows_deps: liblzma took $SECONDS s"
 fi
 
 # GoogleTest: gtest, gtest_main, gmock and gmock_main, from the same version as Linux uses.
 gtest_version=$(dpkg-query -W -f='${Version}' googletest)
 gtest_stamp="googletest $gtest_version $toolchain_key"
 if [ "$(cat "$deps/googletest.stamp" 2>/dev/null)" != "$gtest_stamp" ]; then
+  SECONDS=0
   echo "windows_deps: building GoogleTest $gtest_version for mingw"
   rm -rf "$deps/src/googletest-build" "$deps/src/googletest-build.log"
   cmake_configure /usr/src/googletest "$deps/src/googletest-build" -DBUILD_GMOCK=ON
@@ -78,4 +85,5 @@ if [ "$(cat "$deps/googletest.stamp" 2>/dev/null)" != "$gtest_stamp" ]; then
     --parallel "$jobs"
   quietly "$deps/src/googletest-build.log" cmake --install "$deps/src/googletest-build"
   echo "$gtest_stamp" >"$deps/googletest.stamp"
+  echo "windows_deps: GoogleTest took $SECONDS s"
 fi

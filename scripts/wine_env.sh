@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Wine for the Windows tests, to be sourced: a prefix of our own in the build folder and one
 # persistent wineserver for a whole test run.
 #
