@@ -40,6 +40,10 @@ set(ENV{PKG_CONFIG_SYSROOT_DIR} "")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static-libstdc++ -static-libgcc")
 
-# Tests and build-time tools made here run under Wine (64-bit only on Debian: call wine).
+# Tests and build-time tools made here run under Wine (64-bit only on Debian: call wine), in
+# the build folder's own prefix whoever starts them, quiet, and with no prompts to install
+# Mono or Gecko. scripts/wine_env.sh sets the same for the persistent wineserver.
 find_program(QUILLARBOR_WINE wine REQUIRED)
-set(CMAKE_CROSSCOMPILING_EMULATOR ${QUILLARBOR_WINE})
+set(CMAKE_CROSSCOMPILING_EMULATOR
+    env WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix WINEDEBUG=-all
+    WINEDLLOVERRIDES=mscoree,mshtml,winemenubuilder.exe=d ${QUILLARBOR_WINE})

@@ -8,9 +8,10 @@
 # output pipe open until the server goes), and a prefix booted in another order than
 # wine_start's leaves two services.exe running, which makes each first window wait 3-10 s.
 
-# Quiet, and no prompts to install Mono or Gecko, no menu entries written into $HOME.
+# Quiet, and no prompts to install Mono or Gecko, no menu entries written into $HOME; the
+# same as the toolchain file's CMAKE_CROSSCOMPILING_EMULATOR.
 export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=d"
 # Debian's Wine is 64-bit only, and its wine finds the 64-bit loader itself.
 export WINEARCH=win64
 
