@@ -24,12 +24,16 @@ entries=$(
   # One-line entries: "deb [options] URI suite components..." becomes a deb822 paragraph.
   awk -v archive="$archive" '$1 == "deb" {
       opts = ""; i = 2
-      if ($2 ~ /^\[/) { while ($i !~ /\]$/) { opts = opts " " $i; i++ } opts = opts " " $i; i++ }
+      if ($2 ~ /^\[/) {
+        while ($i !~ /\]$/) { opts = opts " " $i; i++ }
+        opts = opts " " $i; i++
+      }
       if ($i !~ archive) next
       printf "Types: deb-src\nURIs: %s\nSuites: %s\nComponents:", $i, $(i + 1)
       for (j = i + 2; j <= NF; j++) printf " %s", $j
       printf "\n"
-      if (match(opts, /signed-by=[^] ]+/)) printf "Signed-By: %s\n", substr(opts, RSTART + 10, RLENGTH - 10)
+      if (match(opts, /signed-by=[^] ]+/))
+        printf "Signed-By: %s\n", substr(opts, RSTART + 10, RLENGTH - 10)
       printf "\n"
     }' /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null || true
   # deb822 paragraphs: copy those of type deb for the archive, with the type changed.
@@ -39,7 +43,10 @@ entries=$(
       for (i = 1; i <= NF; i++) {
         if ($i ~ /^#/) continue
         if ($i ~ /^Types:/) { deb = ($i ~ /[[:space:]]deb([[:space:]]|$)/); $i = "Types: deb-src" }
-        if ($i ~ /^URIs:/) { n = split(substr($i, 6), u, " "); for (k = 1; k <= n; k++) if (u[k] ~ archive) uri = 1 }
+        if ($i ~ /^URIs:/) {
+          n = split(substr($i, 6), u, " ")
+          for (k = 1; k <= n; k++) if (u[k] ~ archive) uri = 1
+        }
         if ($i ~ /^Enabled:[[:space:]]*no/) enabled = 0
         out = out $i "\n"
       }

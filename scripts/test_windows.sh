@@ -12,7 +12,8 @@ jobs=${QUILLARBOR_JOBS:-6}
 # folder configured before keeps the generator it has.
 generator=()
 [ -f "$build_dir/CMakeCache.txt" ] || generator=(-G Ninja)
-cmake "${generator[@]}" -S "$root" -B "$build_dir" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
+cmake "${generator[@]}" -S "$root" -B "$build_dir" \
+  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
   -DQUILLARBOR_WIN_DEPS="$build_dir/deps" >/dev/null
 cmake --build "$build_dir" --parallel "$jobs"
 

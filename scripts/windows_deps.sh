@@ -14,13 +14,18 @@ jobs=${QUILLARBOR_JOBS:-6}
 mkdir -p "$deps/src"
 
 # What a cached build depends on besides its source: the toolchain file and the compiler.
-toolchain_key="$(sha256sum <"$toolchain" | cut -c1-16) $(x86_64-w64-mingw32-g++-posix -dumpfullversion)"
+toolchain_key="$(sha256sum <"$toolchain" | cut -c1-16)"
+toolchain_key+=" $(x86_64-w64-mingw32-g++-posix -dumpfullversion)"
 
 # Runs a step with its output in LOG, shown only when the step fails.
 quietly() {
   local log=$1
   shift
-  "$@" >>"$log" 2>&1 || { tail -n 40 "$log" >&2; echo "windows_deps: failed, see $log" >&2; exit 1; }
+  if ! "$@" >>"$log" 2>&1; then
+    tail -n 40 "$log" >&2
+    echo "windows_deps: failed, see $log" >&2
+    exit 1
+  fi
 }
 
 # Configures one CMake project for mingw, installing into the deps prefix. Ninja, because
@@ -47,7 +52,8 @@ if [ "$(cat "$deps/liblzma.stamp" 2>/dev/null)" != "$xz_stamp" ]; then
   # download runs unsandboxed.
   (
     cd "$deps/src/xz"
-    apt-get source -q "xz-utils=$xz_version" >/dev/null 2>&1 || apt-get source -q xz-utils >/dev/null
+    apt-get source -q "xz-utils=$xz_version" >/dev/null 2>&1 ||
+      apt-get source -q xz-utils >/dev/null
   )
   src=$(find "$deps/src/xz" -mindepth 1 -maxdepth 1 -type d -name 'xz-utils-*' | head -n1)
   log=$deps/src/xz/build.log

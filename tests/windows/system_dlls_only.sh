@@ -8,7 +8,8 @@ set -euo pipefail
 objdump=$1
 shift
 # The system's own DLLs, lower case: the C runtime, the Win32 API sets and the API-set stubs.
-system='^(kernel32|msvcrt|ucrtbase|user32|gdi32|comctl32|comdlg32|shell32|shlwapi|advapi32|ole32|oleaut32|uxtheme|ws2_32|bcrypt|api-ms-win-.*)\.dll$'
+system='kernel32|msvcrt|ucrtbase|user32|gdi32|comctl32|comdlg32|shell32|shlwapi|advapi32'
+system="^($system|ole32|oleaut32|uxtheme|ws2_32|bcrypt|api-ms-win-.*)\\.dll\$"
 status=0
 for program in "$@"; do
   imports=$("$objdump" -p "$program" | sed -n 's/^[[:space:]]*DLL Name: //p')
