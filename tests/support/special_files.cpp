@@ -1,16 +1,21 @@
 #include "special_files.h"
 
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#ifndef _WIN32
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <unistd.h>
-
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
+#endif
 
 namespace test_support {
+
+#ifndef _WIN32
 
 std::string makeFifo(const ScratchDir& dir, std::string_view name) {
     const std::string path = dir.path() / name;
@@ -43,10 +48,28 @@ std::string makeSocket(const ScratchDir& dir, std::string_view name) {
     return path;
 }
 
+#else
+
+// Windows has no FIFOs or device nodes in the file system; the tests that need them skip.
+std::string makeFifo(const ScratchDir&, std::string_view) {
+    return "";
+}
+
+std::string makeZeroDevice(const ScratchDir&, std::string_view) {
+    return "";
+}
+
+std::string makeSocket(const ScratchDir&, std::string_view) {
+    return "";
+}
+
+#endif
+
 std::string makeSymlink(const ScratchDir& dir, std::string_view name, const std::string& target) {
     const std::filesystem::path path = dir.path() / name;
-    std::filesystem::create_symlink(target, path);
-    return path;
+    std::error_code error;
+    std::filesystem::create_symlink(target, path, error);
+    return error ? std::string() : path.string();
 }
 
 }  // namespace test_support
