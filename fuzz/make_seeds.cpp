@@ -1,7 +1,8 @@
 // Writes the seed corpora of the fuzz targets: term data texts, and .lzma files made from
 // them. Everything is generated, so the corpora need no binary files in the repository.
 //
-//   fuzz_make_seeds OUT_DIR      writes OUT_DIR/term_text/* and OUT_DIR/lzma_file/*
+//   fuzz_make_seeds OUT_DIR      writes OUT_DIR/term_text/*, OUT_DIR/lzma_file/* and
+//                                OUT_DIR/term_source/*
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -73,8 +74,10 @@ int main(int argc, char** argv) {
     }
     const fs::path textDir = fs::path(argv[1]) / "term_text";
     const fs::path fileDir = fs::path(argv[1]) / "lzma_file";
+    const fs::path sourceDir = fs::path(argv[1]) / "term_source";
     fs::create_directories(textDir);
     fs::create_directories(fileDir);
+    fs::create_directories(sourceDir);
 
     using namespace std::string_literals;
     const std::string example = termText({{"big", "large", "huge"}, {"large", "big"}});
@@ -96,6 +99,25 @@ int main(int argc, char** argv) {
     bool ok = true;
     for (const auto& [name, text] : texts) {
         ok = write(textDir / (name + ".txt"), text) && ok;
+    }
+
+    // Sources for build: the line ends, blanks, byte order mark and encodings it reads.
+    const std::map<std::string, std::string> sources = {
+        {"good-crlf", "big,large,huge\r\nlarge,big\r\n"},
+        {"good-lf-and-cr", "big,large\nlarge,big\rhuge,big"},
+        {"good-blanks", " big , large,\thuge\t\n,,\n"},
+        {"good-utf8-bom",
+         "\xEF\xBB\xBF"
+         "caf\xC3\xA9,bistro\n\xE2\x82\xACuro,money\n"},
+        {"good-windows-1252", "caf\xE9,bistro\r\n\x80uro,money\r\n"},
+        {"good-repeats", "act,deed,act,action,deed\n"},
+        {"bad-dot", "a,b\nc.d,e\n"},
+        {"bad-nul", "a,b\0c\n"s},
+        {"bad-empty", ""},
+        {"bad-commas-only", ",, ,\n"},
+    };
+    for (const auto& [name, text] : sources) {
+        ok = write(sourceDir / (name + ".txt"), text) && ok;
     }
 
     // .lzma files: the texts at a fast and at the strongest preset, with and without an end

@@ -17,6 +17,7 @@ packages=(
   qt6-base-dev libgl-dev
   xvfb xauth xdotool xclip x11-utils time python3 fonts-dejavu-core
   desktop-file-utils appstream imagemagick
+  fp-utils-3.2.2 libchm-bin
   xdg-utils dpkg-dev
 )
 command -v npm >/dev/null || packages+=(npm)

@@ -10,3 +10,6 @@ export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
 cd "$build_dir"
 ctest --output-on-failure --parallel "$(nproc)" --timeout 600
+
+# The Windows cross build and its tests under Wine.
+"$root/scripts/test_windows.sh" "$root/build-win"

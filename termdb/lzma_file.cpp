@@ -8,6 +8,8 @@
 #include <limits>
 #include <memory>
 
+#include "regular_file.h"
+
 namespace termdb {
 namespace {
 
@@ -134,17 +136,18 @@ char* readLzmaFile(const char* fileName, std::int32_t& decodedLength, std::int32
         return nullptr;
     };
 
-    const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(fileName, "rb"));
+    // Only a regular file is read: a FIFO, a device or a socket could block the open or
+    // never end.
+    const RegularFile opened = openRegularFile(fileName);
+    const std::unique_ptr<std::FILE, FileCloser> file(opened.file);
     if (!file) {
         return fail(LZMA_FILE_CANNOT_OPEN, TEXT_CANNOT_OPEN);
     }
 
-    // The file size is a 32-bit count. A file that it cannot hold (2 GiB or more), or one
-    // that cannot be sized at all, is refused here rather than read with a wrapped count.
-    std::fseek(file.get(), 0, SEEK_END);
-    const long fileSize = std::ftell(file.get());
-    std::fseek(file.get(), 0, SEEK_SET);
-    if (fileSize < 0 || fileSize > std::numeric_limits<std::int32_t>::max()) {
+    // The file size is a 32-bit count. A file that it cannot hold (2 GiB or more) is refused
+    // here rather than read with a wrapped count.
+    const std::int64_t fileSize = opened.size;
+    if (fileSize > std::numeric_limits<std::int32_t>::max()) {
         return fail(LZMA_FILE_CANNOT_READ, TEXT_CANNOT_READ);
     }
 

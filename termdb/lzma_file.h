@@ -24,10 +24,11 @@ enum LzmaFileError : std::int32_t {
 // decodedLength (when an end marker came early) are left as allocated.
 // On failure returns nullptr, sets errorCode and errorText and leaves decodedLength alone.
 // A file that announces 0 bytes also yields nullptr, with errorCode 0 and errorText "".
-// Limits of the 32-bit counts: a file of 2 GiB or more gives LZMA_FILE_CANNOT_READ, and an
-// announced size above INT32_MAX gives LZMA_FILE_BAD_PROPS_OR_MEM ("Cannot allocate memory").
-// errorText points at a constant or at one static buffer that the next decoding failure
-// overwrites, so calls must not overlap.
+// Only a regular file is opened: a FIFO, a device, a socket or a directory gives
+// LZMA_FILE_CANNOT_OPEN at once. Limits of the 32-bit counts: a file of 2 GiB or more gives
+// LZMA_FILE_CANNOT_READ, and an announced size above INT32_MAX gives LZMA_FILE_BAD_PROPS_OR_MEM
+// ("Cannot allocate memory"). errorText points at a constant or at one static buffer that the next
+// decoding failure overwrites, so calls must not overlap.
 char* readLzmaFile(const char* fileName, std::int32_t& decodedLength, std::int32_t& errorCode,
                    const char*& errorText);
 

@@ -15,9 +15,22 @@
 
 #include "run_program.h"
 #include "scratch_dir.h"
+#include "special_files.h"
 #include "synonym_list.h"
 #include "term_data.h"
 #include "term_source.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool UNDER_ADDRESS_SANITIZER = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool UNDER_ADDRESS_SANITIZER = true;
+#else
+constexpr bool UNDER_ADDRESS_SANITIZER = false;
+#endif
+#else
+constexpr bool UNDER_ADDRESS_SANITIZER = false;
+#endif
 
 namespace {
 
@@ -149,6 +162,62 @@ TEST(CliBuild, ReplacesAnExistingOutByRenaming) {
               (std::vector<std::string>{"old.lzma", "termData.lzma", "words.txt"}));
 }
 
+TEST(CliBuild, KeepsAnExistingOutsPermissions) {
+    const ScratchDir dir;
+    const std::string source = dir.write("words.txt", SOURCE_TEXT);
+    const std::string out = dir.write("termData.lzma", "old contents");
+    fs::permissions(out, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+
+    const auto result = runProgram(QUILLARBOR_CLI, {"build", source, out});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_TRUE(decodeLzmaAlone(readFile(out)).has_value());
+    EXPECT_EQ(fs::status(out).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+// A link stays a link: the file it leads to gets the new contents.
+TEST(CliBuild, WritesThroughASymlinkOut) {
+    const ScratchDir dir;
+    const std::string source = dir.write("words.txt", SOURCE_TEXT);
+    fs::create_directory(dir.path() / "data");
+    const std::string real = dir.write("data/real.lzma", "old contents");
+    const std::string out = test_support::makeSymlink(dir, "termData.lzma", "data/real.lzma");
+
+    const auto result = runProgram(QUILLARBOR_CLI, {"build", source, out});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_TRUE(fs::is_symlink(out));
+    const auto decoded = decodeLzmaAlone(readFile(real));
+    ASSERT_TRUE(decoded.has_value());
+    EXPECT_EQ(*decoded, quillarbor_cli::convertTermSource(SOURCE_TEXT, source).text);
+    EXPECT_EQ(listing(dir.path() / "data"), std::vector<std::string>{"real.lzma"});
+}
+
+// Running out of memory is a message and status 2, never an abort, and OUT stays.
+TEST(CliBuild, ReportsRunningOutOfMemory) {
+    if (UNDER_ADDRESS_SANITIZER) {
+        GTEST_SKIP() << "the sanitizer reserves more address space than the limit allows";
+    }
+    if (!fs::exists("/usr/bin/prlimit")) {
+        GTEST_SKIP() << "prlimit (util-linux) is missing";
+    }
+    const ScratchDir dir;
+    // 64 MiB of long terms: the source and the text made from it cannot both fit.
+    std::string text;
+    for (int i = 0; text.size() < (64u << 20); ++i) {
+        text += "term" + std::to_string(i) + std::string(4000, 'a') + "\n";
+    }
+    const std::string source = dir.write("words.txt", text);
+    const std::string out = dir.write("termData.lzma", "old contents");
+
+    const auto result = runProgram("/usr/bin/prlimit", {"--as=" + std::to_string(120u << 20), "--",
+                                                        QUILLARBOR_CLI, "build", source, out});
+    EXPECT_EQ(result.status, 2) << result.err;
+    EXPECT_EQ(result.err,
+              "quillarbor-cli: not enough memory to build the term data from '" + source + "'\n");
+    EXPECT_EQ(readFile(out), "old contents");
+    EXPECT_EQ(listing(dir.path()), (std::vector<std::string>{"termData.lzma", "words.txt"}));
+}
+
 TEST(CliBuild, WarnsAboutALongRecordAndStillBuilds) {
     std::string line = "root";
     for (int i = 1; i < termdb::SYNONYM_SLOTS; ++i) {
@@ -164,16 +233,34 @@ TEST(CliBuild, WarnsAboutALongRecordAndStillBuilds) {
     EXPECT_TRUE(decodeLzmaAlone(readFile(out)).has_value());
 }
 
+enum class SourceKind {
+    Text,        // a regular file holding RefusalCase::source
+    Missing,     // no such file
+    Folder,      // a folder
+    Fifo,        // a FIFO that nobody writes to: opening it plainly would wait forever
+    ZeroDevice,  // a device node that reads as endless zero bytes
+    HundredGiB,  // a sparse file of 100 GiB, far more than a term data text may hold
+};
+
 enum class OutKind {
-    New,            // OUT does not exist yet
-    Existing,       // OUT holds an older file, which must stay as it was
-    MissingFolder,  // OUT's folder does not exist
-    Folder,         // OUT names a folder
+    New,             // OUT does not exist yet
+    Existing,        // OUT holds an older file, which must stay as it was
+    MissingFolder,   // OUT's folder does not exist
+    Folder,          // OUT names a folder
+    ReadOnly,        // OUT is an older file without write permission
+    Fifo,            // OUT names a FIFO
+    ZeroDevice,      // OUT names a device node
+    DanglingLink,    // OUT is a symbolic link to nothing
+    SameAsSource,    // OUT is SOURCE's own path
+    SourceDotSlash,  // OUT names SOURCE by another path
+    HardLink,        // OUT is a second name of SOURCE's file
+    Symlink,         // OUT is a symbolic link to SOURCE
 };
 
 struct RefusalCase {
     const char* name;
-    const char* source;  // null: SOURCE does not exist; "/": SOURCE is a folder
+    SourceKind sourceKind;
+    const char* source;  // the text of a SourceKind::Text source
     bool utf8;
     OutKind out;
     const char* error;  // {SOURCE} and {OUT} stand for the paths given
@@ -193,27 +280,78 @@ std::string fillIn(std::string text, const std::string& source, const std::strin
     return text;
 }
 
+// Makes the source the row asks for; "" when this process may not (device nodes need root).
+std::string makeSource(const ScratchDir& dir, const RefusalCase& row) {
+    const std::string path = (dir.path() / "words.txt").string();
+    switch (row.sourceKind) {
+        case SourceKind::Text:
+            return dir.write("words.txt", row.source);
+        case SourceKind::Missing:
+            return path;
+        case SourceKind::Folder:
+            fs::create_directory(path);
+            return path;
+        case SourceKind::Fifo:
+            return test_support::makeFifo(dir, "words.txt");
+        case SourceKind::ZeroDevice:
+            return test_support::makeZeroDevice(dir, "words.txt");
+        case SourceKind::HundredGiB:
+            dir.write("words.txt", "a,b\n");
+            fs::resize_file(path, std::uintmax_t{100} << 30);
+            return path;
+    }
+    return path;
+}
+
+// Makes OUT as the row asks for; "" when this process may not.
+std::string makeOut(const ScratchDir& dir, const RefusalCase& row, const std::string& source) {
+    const std::string path = (dir.path() / "termData.lzma").string();
+    switch (row.out) {
+        case OutKind::New:
+            return path;
+        case OutKind::Existing:
+            return dir.write("termData.lzma", "old contents");
+        case OutKind::MissingFolder:
+            return (dir.path() / "missing" / "termData.lzma").string();
+        case OutKind::Folder:
+            fs::create_directory(path);
+            return path;
+        case OutKind::ReadOnly:
+            dir.write("termData.lzma", "old contents");
+            fs::permissions(path, fs::perms::owner_read | fs::perms::group_read);
+            return path;
+        case OutKind::Fifo:
+            return test_support::makeFifo(dir, "termData.lzma");
+        case OutKind::ZeroDevice:
+            return test_support::makeZeroDevice(dir, "termData.lzma");
+        case OutKind::DanglingLink:
+            return test_support::makeSymlink(dir, "termData.lzma", "nowhere.lzma");
+        case OutKind::SameAsSource:
+            return source;
+        case OutKind::SourceDotSlash:
+            return (dir.path() / "." / "words.txt").string();
+        case OutKind::HardLink:
+            fs::create_hard_link(source, path);
+            return path;
+        case OutKind::Symlink:
+            return test_support::makeSymlink(dir, "termData.lzma", "words.txt");
+    }
+    return path;
+}
+
 class CliBuildRefusal : public testing::TestWithParam<RefusalCase> {};
 
-TEST_P(CliBuildRefusal, ExitsWithStatusTwoAndLeavesOutAlone) {
+TEST_P(CliBuildRefusal, ExitsWithStatusTwoAndLeavesEverythingAlone) {
     const RefusalCase& row = GetParam();
     const ScratchDir dir;
-    std::string source = (dir.path() / "words.txt").string();
-    if (row.source != nullptr && std::string_view(row.source) == "/") {
-        source = (dir.path() / "sources").string();
-        fs::create_directory(source);
-    } else if (row.source != nullptr) {
-        dir.write("words.txt", row.source);
-    }
-    std::string out = (dir.path() / "termData.lzma").string();
-    if (row.out == OutKind::Existing) {
-        dir.write("termData.lzma", "old contents");
-    } else if (row.out == OutKind::MissingFolder) {
-        out = (dir.path() / "missing" / "termData.lzma").string();
-    } else if (row.out == OutKind::Folder) {
-        fs::create_directory(out);
+    const std::string source = makeSource(dir, row);
+    const std::string out = source.empty() ? "" : makeOut(dir, row, source);
+    if (out.empty()) {
+        GTEST_SKIP() << "this process may not make device nodes (it needs root)";
     }
     const auto before = listing(dir.path());
+    const std::string sourceBefore = row.sourceKind == SourceKind::Text ? readFile(source) : "";
+    const std::string outBefore = fs::is_regular_file(out) ? readFile(out) : "";
 
     std::vector<std::string> args = {"build"};
     if (row.utf8) {
@@ -227,8 +365,16 @@ TEST_P(CliBuildRefusal, ExitsWithStatusTwoAndLeavesOutAlone) {
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err, fillIn(row.error, source, out));
     EXPECT_EQ(listing(dir.path()), before) << "a temporary or partial file was left";
-    if (row.out == OutKind::Existing) {
-        EXPECT_EQ(readFile(out), "old contents");
+    if (row.sourceKind == SourceKind::Text) {
+        EXPECT_EQ(readFile(source), sourceBefore) << "the source changed";
+    }
+    if (fs::is_regular_file(out)) {
+        EXPECT_EQ(readFile(out), outBefore) << "OUT changed";
+    }
+    if (row.out == OutKind::Fifo || row.out == OutKind::ZeroDevice) {
+        EXPECT_EQ(fs::symlink_status(out).type(),
+                  row.out == OutKind::Fifo ? fs::file_type::fifo : fs::file_type::character)
+            << "OUT was replaced";
     }
 }
 
@@ -240,27 +386,62 @@ const std::string tooManyRecords = [] {
     return text;
 }();
 
+constexpr const char* GOOD = "a,b\r\n";
+constexpr const char* SAME_FILE =
+    "quillarbor-cli: cannot write '{OUT}': OUT is the same file as SOURCE\n";
+constexpr const char* NOT_REGULAR_OUT =
+    "quillarbor-cli: cannot write '{OUT}': OUT exists and is not a regular file\n";
+constexpr const char* NOT_REGULAR_SOURCE =
+    "quillarbor-cli: cannot read '{SOURCE}': not a regular file\n";
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, CliBuildRefusal,
     testing::Values(
-        RefusalCase{"DotInATerm", "a,b\r\nc.d,e\r\n", false, OutKind::New,
+        RefusalCase{"DotInATerm", SourceKind::Text, "a,b\r\nc.d,e\r\n", false, OutKind::New,
                     "{SOURCE}:2: term \"c.d\" contains '.' (field 1)\n"},
-        RefusalCase{"DotInATermKeepsTheOldOut", "a,b\r\nc,d.\r\n", false, OutKind::Existing,
-                    "{SOURCE}:2: term \"d.\" contains '.' (field 2)\n"},
-        RefusalCase{"Windows1252ReadAsUtf8", "caf\xE9\r\n", true, OutKind::Existing,
-                    "{SOURCE}:1: invalid UTF-8 at byte 4 of the line\n"},
-        RefusalCase{"CharacterBeyondWindows1252", "a\n\xE4\xB8\x80\n", true, OutKind::New,
+        RefusalCase{"DotInATermKeepsTheOldOut", SourceKind::Text, "a,b\r\nc,d.\r\n", false,
+                    OutKind::Existing, "{SOURCE}:2: term \"d.\" contains '.' (field 2)\n"},
+        RefusalCase{"Windows1252ReadAsUtf8", SourceKind::Text, "caf\xE9\r\n", true,
+                    OutKind::Existing, "{SOURCE}:1: invalid UTF-8 at byte 4 of the line\n"},
+        RefusalCase{"CharacterBeyondWindows1252", SourceKind::Text, "a\n\xE4\xB8\x80\n", true,
+                    OutKind::New,
                     "{SOURCE}:2: U+4E00 cannot be written in Windows-1252 (byte 1 of the line)\n"},
-        RefusalCase{"TooManyRecords", tooManyRecords.c_str(), false, OutKind::Existing,
-                    "{SOURCE}:30300: more than 30299 records\n"},
-        RefusalCase{"MissingSource", nullptr, false, OutKind::Existing,
+        RefusalCase{"TooManyRecords", SourceKind::Text, tooManyRecords.c_str(), false,
+                    OutKind::Existing, "{SOURCE}:30300: more than 30299 records\n"},
+        RefusalCase{"EmptySource", SourceKind::Text, "", false, OutKind::Existing,
+                    "{SOURCE}: no record: the source holds no term\n"},
+        RefusalCase{"OnlyCommasAndBlanks", SourceKind::Text, ",,\r\n , \t,\n\n", false,
+                    OutKind::New, "{SOURCE}: no record: the source holds no term\n"},
+        RefusalCase{"MissingSource", SourceKind::Missing, "", false, OutKind::Existing,
                     "quillarbor-cli: cannot read '{SOURCE}': No such file or directory\n"},
-        RefusalCase{"SourceIsAFolder", "/", false, OutKind::New,
+        RefusalCase{"SourceIsAFolder", SourceKind::Folder, "", false, OutKind::New,
                     "quillarbor-cli: cannot read '{SOURCE}': Is a directory\n"},
-        RefusalCase{"OutFolderMissing", "a,b\r\n", false, OutKind::MissingFolder,
+        RefusalCase{"SourceIsAFifoWithoutWriter", SourceKind::Fifo, "", false, OutKind::Existing,
+                    NOT_REGULAR_SOURCE},
+        RefusalCase{"SourceIsAnEndlessDevice", SourceKind::ZeroDevice, "", false, OutKind::Existing,
+                    NOT_REGULAR_SOURCE},
+        RefusalCase{"SourceOf100GiB", SourceKind::HundredGiB, "", false, OutKind::Existing,
+                    "quillarbor-cli: cannot read '{SOURCE}': it is larger than the 2 GiB a term "
+                    "data text may hold\n"},
+        RefusalCase{"OutFolderMissing", SourceKind::Text, GOOD, false, OutKind::MissingFolder,
                     "quillarbor-cli: cannot write '{OUT}': No such file or directory\n"},
-        RefusalCase{"OutIsAFolder", "a,b\r\n", false, OutKind::Folder,
-                    "quillarbor-cli: cannot write '{OUT}': Is a directory\n"}),
+        RefusalCase{"OutIsAFolder", SourceKind::Text, GOOD, false, OutKind::Folder,
+                    "quillarbor-cli: cannot write '{OUT}': Is a directory\n"},
+        RefusalCase{"OutIsReadOnly", SourceKind::Text, GOOD, false, OutKind::ReadOnly,
+                    "quillarbor-cli: cannot write '{OUT}': OUT is read-only\n"},
+        RefusalCase{"OutIsAFifo", SourceKind::Text, GOOD, false, OutKind::Fifo, NOT_REGULAR_OUT},
+        RefusalCase{"OutIsADevice", SourceKind::Text, GOOD, false, OutKind::ZeroDevice,
+                    NOT_REGULAR_OUT},
+        RefusalCase{"OutIsADanglingLink", SourceKind::Text, GOOD, false, OutKind::DanglingLink,
+                    "quillarbor-cli: cannot write '{OUT}': OUT is a symbolic link to nothing\n"},
+        RefusalCase{"OutIsTheSource", SourceKind::Text, GOOD, false, OutKind::SameAsSource,
+                    SAME_FILE},
+        RefusalCase{"OutIsTheSourceByAnotherPath", SourceKind::Text, GOOD, false,
+                    OutKind::SourceDotSlash, SAME_FILE},
+        RefusalCase{"OutIsAHardLinkToTheSource", SourceKind::Text, GOOD, false, OutKind::HardLink,
+                    SAME_FILE},
+        RefusalCase{"OutIsASymlinkToTheSource", SourceKind::Text, GOOD, false, OutKind::Symlink,
+                    SAME_FILE}),
     [](const testing::TestParamInfo<RefusalCase>& info) { return info.param.name; });
 
 }  // namespace

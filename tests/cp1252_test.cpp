@@ -1,7 +1,12 @@
 #include "cp1252.h"
 
 #include <gtest/gtest.h>
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#else
 #include <iconv.h>
+#endif
 
 #include <cstdint>
 #include <cstdio>
@@ -28,8 +33,21 @@ bool isUnassigned(int byte) {
     return byte == 0x81 || byte == 0x8D || byte == 0x8F || byte == 0x90 || byte == 0x9D;
 }
 
-// glibc's converter as an independent reference for the 251 bytes it accepts.
-std::string iconvToUtf8(unsigned char byte) {
+// The system's own converter as an independent reference for the 251 bytes it accepts:
+// Windows' code page 1252 there, glibc's iconv elsewhere.
+#ifdef _WIN32
+std::string systemToUtf8(unsigned char byte) {
+    const char in[1] = {static_cast<char>(byte)};
+    wchar_t wide[4];
+    const int wideLength = MultiByteToWideChar(1252, MB_ERR_INVALID_CHARS, in, 1, wide, 4);
+    char out[8];
+    const int length = wideLength > 0 ? WideCharToMultiByte(CP_UTF8, 0, wide, wideLength, out,
+                                                            sizeof out, nullptr, nullptr)
+                                      : 0;
+    return length > 0 ? std::string(out, static_cast<std::size_t>(length)) : "(refused)";
+}
+#else
+std::string systemToUtf8(unsigned char byte) {
     iconv_t cd = iconv_open("UTF-8", "CP1252");
     if (cd == reinterpret_cast<iconv_t>(-1)) {
         return "(no iconv)";
@@ -44,6 +62,7 @@ std::string iconvToUtf8(unsigned char byte) {
     iconv_close(cd);
     return done == static_cast<std::size_t>(-1) ? "(refused)" : std::string(out, outPtr);
 }
+#endif
 
 TEST(Cp1252, EveryByteRoundTripsThroughUtf8) {
     std::string all;
@@ -57,13 +76,13 @@ TEST(Cp1252, EveryByteRoundTripsThroughUtf8) {
     EXPECT_EQ(hex(back), hex(all));
 }
 
-TEST(Cp1252, AssignedBytesAgreeWithIconv) {
+TEST(Cp1252, AssignedBytesAgreeWithTheSystemConverter) {
     for (int b = 0; b < 256; ++b) {
         if (isUnassigned(b)) {
             continue;
         }
         const std::string one(1, static_cast<char>(b));
-        EXPECT_EQ(hex(cp1252ToUtf8(one)), hex(iconvToUtf8(static_cast<unsigned char>(b))))
+        EXPECT_EQ(hex(cp1252ToUtf8(one)), hex(systemToUtf8(static_cast<unsigned char>(b))))
             << "byte " << hex(one);
     }
 }

@@ -15,6 +15,7 @@
 
 #include "lzma_file_writer.h"
 #include "scratch_dir.h"
+#include "special_files.h"
 #include "term_file.h"
 
 namespace {
@@ -161,8 +162,20 @@ constexpr const char* DECODING_ERROR = "\nDecoding error = 1";
 const ReadCase READ_CASES[] = {
     {"MissingFile", [](const ScratchDir& dir) { return (dir.path() / "absent.lzma").string(); }, 1,
      "Cannot open input file", std::nullopt},
-    {"Directory", [](const ScratchDir& dir) { return dir.path().string(); }, 4,
-     "Cannot read input file", std::nullopt},
+    // Only regular files are read, and nothing else may block or feed endless bytes.
+    {"Directory", [](const ScratchDir& dir) { return dir.path().string(); }, 1,
+     "Cannot open input file", std::nullopt},
+    {"FifoWithoutWriter", [](const ScratchDir& dir) { return test_support::makeFifo(dir, "f"); }, 1,
+     "Cannot open input file", std::nullopt},
+    {"SymlinkToFifo",
+     [](const ScratchDir& dir) {
+         return test_support::makeSymlink(dir, "link", test_support::makeFifo(dir, "f"));
+     },
+     1, "Cannot open input file", std::nullopt},
+    {"Socket", [](const ScratchDir& dir) { return test_support::makeSocket(dir, "s"); }, 1,
+     "Cannot open input file", std::nullopt},
+    {"ZeroDevice", [](const ScratchDir& dir) { return test_support::makeZeroDevice(dir, "zero"); },
+     1, "Cannot open input file", std::nullopt},
     {"EmptyFile", file(""), 4, "Cannot read input file", std::nullopt},
     {"FourBytes", file(IMAGE.substr(0, 4)), 4, "Cannot read input file", std::nullopt},
     {"PropsAndDictionaryOnly", file(IMAGE.substr(0, 5)), 4, "Cannot read input file", std::nullopt},
@@ -214,6 +227,11 @@ const ReadCase READ_CASES[] = {
     {"SizeZeroFiveBytePayload", file(header(DEFAULT_PROPS, 0) + std::string(5, '\0')), 0, "",
      std::nullopt},
     {"Decodes", file(IMAGE), 0, "", TEXT},
+    {"SymlinkToFile",
+     [](const ScratchDir& dir) {
+         return test_support::makeSymlink(dir, "link", dir.write("real.lzma", IMAGE));
+     },
+     0, "", TEXT},
     {"DictionarySizeIgnored",
      file(termdb::lzmaHeader(static_cast<unsigned char>(IMAGE[0]), 1, TEXT.size()) + PAYLOAD), 0,
      "", TEXT},
@@ -235,6 +253,9 @@ TEST_P(ReadLzmaFile, GivesCodeTextAndBytes) {
     const ReadCase& c = GetParam();
     const ScratchDir dir;
     const std::string path = c.makeFile(dir);
+    if (path.empty()) {
+        GTEST_SKIP() << "this process may not make the file (device nodes need root)";
+    }
 
     std::int32_t length = UNTOUCHED;
     std::int32_t code = -1;

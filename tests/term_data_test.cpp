@@ -1,7 +1,7 @@
 // Loading term data: the tables built over the text, and every way a text is refused.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -191,7 +191,9 @@ TEST(LoadTermDataDeathTest, MissingFileShowsTheMessageAndExitsWithOne) {
     const test_support::ScratchDir dir;
     EXPECT_EXIT(
         {
-            if (chdir(dir.path().c_str()) != 0) {
+            std::error_code error;
+            std::filesystem::current_path(dir.path(), error);
+            if (error) {
                 std::exit(99);
             }
             static termdb::TermData data;
@@ -206,12 +208,11 @@ TEST(LoadTermDataDeathTest, MissingFileShowsTheMessageAndExitsWithOne) {
 TEST(LoadTermData, LoadsFromTheWorkingDirectory) {
     const test_support::ScratchDir dir;
     test_support::writeTermFile(dir, "big\0large\0.0 1 -1\n1 0 -1\n."s);
-    char previous[4096];
-    ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
-    ASSERT_EQ(chdir(dir.path().c_str()), 0);
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
     const auto data = std::make_unique<termdb::TermData>();
     termdb::loadTermData(*data);
-    ASSERT_EQ(chdir(previous), 0);
+    std::filesystem::current_path(previous);
     EXPECT_EQ(rootsOf(*data), (std::vector<std::string>{"big", "large"}));
     termdb::releaseTermData(*data);
     EXPECT_EQ(data->text, nullptr);

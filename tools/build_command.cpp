@@ -1,115 +1,81 @@
 // build: the thesaurus text to a term data file. Messages go to standard error; on success
-// nothing is printed. OUT is written to a temporary file beside it and renamed over it at the
-// end, so a failed build never leaves a partial OUT behind.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
+// nothing is printed. Nothing the user had is damaged: SOURCE is only read, OUT is checked
+// first and replaced only by a complete file (output_file.h).
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <limits>
+#include <memory>
+#include <new>
 #include <optional>
 #include <string>
 
 #include "cli_commands.h"
 #include "lzma_file_writer.h"
+#include "output_file.h"
+#include "regular_file.h"
 #include "term_source.h"
 
 namespace quillarbor_cli {
 
 namespace {
 
-void reportFileError(const char* action, const char* path, int error) {
-    std::fprintf(stderr, "quillarbor-cli: cannot %s '%s': %s\n", action, path,
-                 std::strerror(error));
+// The loader holds a text of at most this many bytes, and no source larger than that is
+// worth reading: it is refused before any of it is read, whatever its size claims.
+constexpr std::int64_t MAX_SOURCE_BYTES = std::numeric_limits<std::int32_t>::max();
+
+void reportFileError(const char* action, const char* path, const char* why) {
+    std::fprintf(stderr, "quillarbor-cli: cannot %s '%s': %s\n", action, path, why);
 }
 
-// The whole file, or nothing with *error set to the errno value.
-std::optional<std::string> readWholeFile(const char* path, int* error) {
-    const int fd = open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        *error = errno;
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+// The whole of an open source, read in blocks and never beyond MAX_SOURCE_BYTES (a file
+// that grows while it is read is cut off there and refused). Null after reporting why.
+std::optional<std::string> readSource(std::FILE* file, std::int64_t size, const char* path) {
+    if (size > MAX_SOURCE_BYTES) {
+        reportFileError("read", path, "it is larger than the 2 GiB a term data text may hold");
         return std::nullopt;
     }
     std::string bytes;
-    struct stat info {};
-    if (fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
-        close(fd);
-        *error = EISDIR;
-        return std::nullopt;
-    }
-    if (info.st_size > 0) {
-        bytes.reserve(static_cast<std::size_t>(info.st_size));
-    }
-    char buffer[1 << 16];
+    bytes.reserve(static_cast<std::size_t>(size));
+    char block[1 << 16];
     for (;;) {
-        const ssize_t got = read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got < 0) {
-            *error = errno;
-            close(fd);
+        const std::size_t got = std::fread(block, 1, sizeof block, file);
+        if (static_cast<std::int64_t>(bytes.size() + got) > MAX_SOURCE_BYTES) {
+            reportFileError("read", path, "it is larger than the 2 GiB a term data text may hold");
             return std::nullopt;
         }
-        if (got == 0) {
+        bytes.append(block, got);
+        if (got < sizeof block) {
             break;
         }
-        bytes.append(buffer, static_cast<std::size_t>(got));
     }
-    close(fd);
+    if (std::ferror(file)) {
+        reportFileError("read", path, std::strerror(errno));
+        return std::nullopt;
+    }
     return bytes;
 }
 
-bool writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t put = write(fd, bytes.data(), bytes.size());
-        if (put < 0 && errno == EINTR) {
-            continue;
-        }
-        if (put <= 0) {
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(put));
+int build(const char* source, const char* out, bool utf8) {
+    const termdb::RegularFile opened = termdb::openRegularFile(source);
+    const std::unique_ptr<std::FILE, FileCloser> file(opened.file);
+    if (!file) {
+        reportFileError("read", source,
+                        opened.error != 0 ? std::strerror(opened.error) : "not a regular file");
+        return EXIT_USAGE;
     }
-    return true;
-}
-
-// Writes bytes to a temporary file in path's folder and renames it over path. Returns 0, or
-// the errno value of the step that failed; the temporary file is gone either way.
-int replaceFile(const char* path, std::string_view bytes) {
-    std::string temporary = std::string(path) + ".XXXXXX";
-    const int fd = mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0) {
-        return errno;
+    OutputTarget target;
+    const std::string refusal = checkOutput(out, fileno(file.get()), target);
+    if (!refusal.empty()) {
+        reportFileError("write", out, refusal.c_str());
+        return EXIT_USAGE;
     }
-    // mkostemp creates the file for its owner alone; give it the usual mode of a new file.
-    const mode_t mask = umask(0);
-    umask(mask);
-    bool written = fchmod(fd, 0666 & ~mask) == 0 && writeAll(fd, bytes) && fsync(fd) == 0;
-    int error = written ? 0 : errno;
-    if (close(fd) != 0 && written) {
-        written = false;
-        error = errno;
-    }
-    if (written && std::rename(temporary.c_str(), path) != 0) {
-        written = false;
-        error = errno;
-    }
-    if (!written) {
-        unlink(temporary.c_str());
-        return error != 0 ? error : EIO;
-    }
-    return 0;
-}
-
-}  // namespace
-
-int buildCommand(const char* source, const char* out, bool utf8) {
-    int error = 0;
-    const auto bytes = readWholeFile(source, &error);
+    const auto bytes = readSource(file.get(), opened.size, source);
     if (!bytes) {
-        reportFileError("read", source, error);
         return EXIT_USAGE;
     }
 
@@ -128,12 +94,26 @@ int buildCommand(const char* source, const char* out, bool utf8) {
         std::fprintf(stderr, "quillarbor-cli: compressing the term data failed\n");
         return EXIT_USAGE;
     }
-    error = replaceFile(out, *image);
+    const int error = replaceFile(target, *image);
     if (error != 0) {
-        reportFileError("write", out, error);
+        reportFileError("write", out, std::strerror(error));
         return EXIT_USAGE;
     }
     return EXIT_FOUND;
+}
+
+}  // namespace
+
+int buildCommand(const char* source, const char* out, bool utf8) {
+    // The conversion holds the source, its tables and the text in memory at once; running
+    // out of it is a message like any other failure, and OUT stays as it was.
+    try {
+        return build(source, out, utf8);
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "quillarbor-cli: not enough memory to build the term data from '%s'\n",
+                     source);
+        return EXIT_USAGE;
+    }
 }
 
 }  // namespace quillarbor_cli

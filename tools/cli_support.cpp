@@ -1,7 +1,12 @@
 #include "cli_support.h"
 
-#include <cstdio>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "cli_commands.h"
 #include "cp1252.h"
 
 namespace quillarbor_cli {
@@ -42,10 +47,64 @@ bool argumentToCp1252(const char* utf8, const char* what, std::string& out) {
     return false;
 }
 
+namespace {
+
+// The errno value of the first write to standard output that failed, or 0.
+int outputError = 0;
+
+bool isControl(unsigned char byte) {
+    return byte < 0x20 || byte == 0x7F || byte == 0x81 || byte == 0x8D || byte == 0x8F ||
+           byte == 0x90 || byte == 0x9D;
+}
+
+bool stdoutIsTerminal() {
+    static const bool terminal = isatty(fileno(stdout)) != 0;
+    return terminal;
+}
+
+}  // namespace
+
+std::string visibleTerm(std::string_view term) {
+    std::string out;
+    std::size_t plainStart = 0;
+    for (std::size_t i = 0; i < term.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(term[i]);
+        if (!isControl(byte)) {
+            continue;
+        }
+        out += cp1252::cp1252ToUtf8(term.substr(plainStart, i - plainStart));
+        char escaped[5];
+        std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+        out += escaped;
+        plainStart = i + 1;
+    }
+    out += cp1252::cp1252ToUtf8(term.substr(plainStart));
+    return out;
+}
+
+void writeOut(std::string_view text) {
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() && outputError == 0) {
+        outputError = errno != 0 ? errno : EIO;
+    }
+}
+
 void printTerm(const char* prefix, const char* term) {
-    std::fputs(prefix, stdout);
-    std::fputs(cp1252::cp1252ToUtf8(term).c_str(), stdout);
-    std::fputc('\n', stdout);
+    std::string line = prefix;
+    line += stdoutIsTerminal() ? visibleTerm(term) : cp1252::cp1252ToUtf8(term);
+    line += '\n';
+    writeOut(line);
+}
+
+int finishOutput(int status) {
+    if (std::fflush(stdout) != 0 && outputError == 0) {
+        outputError = errno != 0 ? errno : EIO;
+    }
+    if (outputError == 0 || outputError == EPIPE) {
+        return status;
+    }
+    std::fprintf(stderr, "quillarbor-cli: cannot write to standard output: %s\n",
+                 std::strerror(outputError));
+    return EXIT_USAGE;
 }
 
 }  // namespace quillarbor_cli

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "message_host.h"
 #include "term_data.h"
@@ -29,7 +30,22 @@ termdb::TermDataPtr loadForCli(const char* dataFile);
 // cannot hold is refused, never replaced by '?', which would be a wildcard.
 bool argumentToCp1252(const char* utf8, const char* what, std::string& out);
 
-// Writes prefix and the Windows-1252 term as one UTF-8 line to standard output.
+// Writes prefix and the Windows-1252 term as one UTF-8 line to standard output. When
+// standard output is a terminal, control bytes in the term are shown as \xHH instead, so
+// that a term cannot move the cursor or recolour the screen; a file or a pipe gets the term
+// as it is.
 void printTerm(const char* prefix, const char* term);
+
+// The term as UTF-8 with every control byte (C0, DEL, and the five unassigned bytes that
+// become C1 controls) written as \xHH in lower-case hex.
+std::string visibleTerm(std::string_view term);
+
+// Writes text to standard output, remembering the first failure for finishOutput.
+void writeOut(std::string_view text);
+
+// Flushes standard output and returns status, or, after a failed write or flush, writes one
+// line saying why to standard error and returns EXIT_USAGE. A reader that went away early
+// (a closed pipe) is no failure worth a word: status stands.
+int finishOutput(int status);
 
 }  // namespace quillarbor_cli

@@ -10,8 +10,11 @@ int infoCommand(const char* dataFile) {
     if (!data) {
         return EXIT_USAGE;
     }
-    std::printf("terms %d\nrecords %d\nbytes %d\n", static_cast<int>(data->termCount),
-                static_cast<int>(data->recordCount), static_cast<int>(data->textLength));
+    char text[100];
+    const int length = std::snprintf(
+        text, sizeof text, "terms %d\nrecords %d\nbytes %d\n", static_cast<int>(data->termCount),
+        static_cast<int>(data->recordCount), static_cast<int>(data->textLength));
+    writeOut({text, static_cast<std::size_t>(length)});
     return EXIT_FOUND;
 }
 

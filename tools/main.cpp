@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "cli_commands.h"
+#include "cli_support.h"
 
 namespace {
 
@@ -43,14 +44,12 @@ int usageError(const char* problem) {
     return EXIT_USAGE;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     int next = 1;
     auto arg = [&](int i) -> std::string_view { return i < argc ? argv[i] : std::string_view{}; };
 
     if (arg(next) == "--help" || arg(next) == "-h") {
-        std::fputs(HELP_TEXT, stdout);
+        writeOut(HELP_TEXT);
         return EXIT_FOUND;
     }
 
@@ -107,4 +106,10 @@ int main(int argc, char** argv) {
         return usageError("no command given");
     }
     return usageError("unknown command");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return finishOutput(run(argc, argv));
 }

@@ -33,13 +33,43 @@ std::string located(std::string_view sourceName, std::size_t line, std::string_v
     return out;
 }
 
-// Line number (from 1) and column (byte from 1) of offset in text.
+// The line that starts at `at`, without its end, moving `at` past that end. A line ends
+// with CR LF, LF or CR alone (old Mac files), and the last one may have no end.
+std::string_view nextLine(std::string_view text, std::size_t& at) {
+    std::size_t end = text.find_first_of("\r\n", at);
+    if (end == std::string_view::npos) {
+        end = text.size();
+    }
+    const std::string_view line = text.substr(at, end - at);
+    at = end + (text.substr(end).starts_with("\r\n") ? 2 : 1);
+    return line;
+}
+
+// A field without the blanks and tabs around it: no term begins or ends with a blank.
+std::string_view trimBlanks(std::string_view field) {
+    const std::size_t first = field.find_first_not_of(" \t");
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    return field.substr(first, field.find_last_not_of(" \t") - first + 1);
+}
+
+// Line number (from 1) and column (byte from 1) of offset in text, with lines as nextLine
+// splits them.
 std::pair<std::size_t, std::size_t> lineAndColumn(std::string_view text, std::size_t offset) {
-    const std::string_view before = text.substr(0, offset);
-    const std::size_t lastBreak = before.rfind('\n');
-    const std::size_t lineStart = lastBreak == std::string_view::npos ? 0 : lastBreak + 1;
-    return {static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n')) + 1,
-            offset - lineStart + 1};
+    std::size_t line = 1;
+    std::size_t lineStart = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t before = at;
+        nextLine(text, at);
+        if (at > offset) {
+            lineStart = before;
+            break;
+        }
+        ++line;
+        lineStart = at;
+    }
+    return {line, offset - lineStart + 1};
 }
 
 Failure describeUtf8Failure(std::string_view source, std::size_t offset) {
@@ -74,15 +104,7 @@ bool parseLines(std::string_view text, std::string_view sourceName, Parsed& pars
     std::size_t at = 0;
     while (at < text.size()) {
         ++lineNumber;
-        std::size_t end = text.find('\n', at);
-        if (end == std::string_view::npos) {
-            end = text.size();
-        }
-        std::string_view line = text.substr(at, end - at);
-        at = end + 1;
-        if (!line.empty() && line.back() == '\r') {
-            line.remove_suffix(1);
-        }
+        const std::string_view line = nextLine(text, at);
 
         const auto record = static_cast<std::int32_t>(parsed.recordEnds.size());
         const std::size_t recordStart = parsed.entries.size();
@@ -94,7 +116,8 @@ bool parseLines(std::string_view text, std::string_view sourceName, Parsed& pars
             if (fieldEnd == std::string_view::npos) {
                 fieldEnd = line.size();
             }
-            const std::string_view term = line.substr(fieldStart, fieldEnd - fieldStart);
+            const std::string_view term =
+                trimBlanks(line.substr(fieldStart, fieldEnd - fieldStart));
             fieldStart = fieldEnd + 1;
             if (term.empty()) {
                 continue;
@@ -193,10 +216,12 @@ TermSource convertTermSource(std::string_view source, std::string_view sourceNam
 
     std::string converted;
     std::string_view text = source;
+    // A byte order mark says the text is UTF-8; read as Windows-1252 it would be "ï»¿", which
+    // no real term begins with, so it is dropped either way.
+    if (text.starts_with(BYTE_ORDER_MARK)) {
+        text.remove_prefix(BYTE_ORDER_MARK.size());
+    }
     if (options.encoding == SourceEncoding::Utf8) {
-        if (text.starts_with(BYTE_ORDER_MARK)) {
-            text.remove_prefix(BYTE_ORDER_MARK.size());
-        }
         std::size_t badOffset = 0;
         if (!cp1252::utf8ToCp1252(text, converted, &badOffset)) {
             const Failure failure =
@@ -210,6 +235,12 @@ TermSource convertTermSource(std::string_view source, std::string_view sourceNam
     Failure failure;
     if (!parseLines(text, sourceName, parsed, failure)) {
         return fail(failure.line, failure.reason);
+    }
+
+    // A thesaurus without a record would load as an empty window: surely not what was meant.
+    if (parsed.recordEnds.empty()) {
+        result.error = std::string(sourceName) + ": no record: the source holds no term";
+        return result;
     }
 
     const std::vector<std::int32_t> numberOf = numberTerms(parsed, options.numbering);

@@ -1,9 +1,11 @@
 // Converting a thesaurus text into the term data text that the program loads.
 //
 // The source holds one record a line: the root, then its entries, separated by commas; lines
-// end with CR LF or LF, and the last one may lack it. Empty fields are skipped, and a line
-// without a non-empty field makes no record. A term repeated within one record is kept only
-// where it first stands. Terms are distinct byte strings after conversion to Windows-1252.
+// end with CR LF, LF or CR, and the last one may lack it. Blanks and tabs around a field are
+// dropped; empty fields are skipped, and a line without a non-empty field makes no record. A
+// leading UTF-8 byte order mark is skipped in either encoding. A term repeated within one record is
+// kept only where it first stands. Terms are distinct byte strings after conversion to
+// Windows-1252.
 #pragma once
 
 #include <cstddef>
@@ -16,7 +18,7 @@ namespace quillarbor_cli {
 
 enum class SourceEncoding {
     Cp1252,  // bytes taken as they are
-    Utf8,    // converted to Windows-1252; a leading byte order mark is skipped
+    Utf8,    // converted to Windows-1252
 };
 
 enum class TermNumbering {
@@ -43,7 +45,8 @@ struct TermSource {
 
 // Converts source (the whole file's bytes) into term data text; sourceName is only used in
 // messages. Refuses, with error set and no text, a term holding '.' or NUL, invalid UTF-8 or
-// a character that Windows-1252 cannot hold (Utf8 only), more than termdb::MAX_TERMS
+// a character that Windows-1252 cannot hold (Utf8 only), a source without any record (empty,
+// or only commas and blanks), more than termdb::MAX_TERMS
 // distinct terms, more than termdb::MAX_RECORDS - 1 records, and a text that would not fit
 // the loader's 32-bit length. Warns about records longer than the synonym list can show.
 TermSource convertTermSource(std::string_view source, std::string_view sourceName,

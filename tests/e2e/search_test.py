@@ -24,6 +24,7 @@ sys.dont_write_bytecode = True
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "..", "scripts"))
+from term_files import write_term_file  # noqa: E402
 from test_case import check, require_tools, run_case  # noqa: E402
 from window_test import (DIALOG_UNITS, ROOT_LIST, SYNONYM_LIST, Run, list_interior,  # noqa: E402
                          settled_screenshot)
@@ -163,7 +164,59 @@ def case_search_copy_double_click(x, args):
         shutil.rmtree(work, ignore_errors=True)
 
 
-CASES = {"search_copy_double_click": case_search_copy_double_click}
+def wait_for_shown(x, window, shot, expected, timeout=20):
+    """The number of entries the two lists show, once they are expected or after timeout."""
+    deadline, now = time.monotonic() + timeout, None
+    while time.monotonic() < deadline:
+        image = settled_screenshot(x, window, shot, lambda im: shown(window, im))
+        now = shown(window, image)
+        if now == expected:
+            break
+        time.sleep(0.2)
+    return now, image
+
+
+def case_long_root(x, args):
+    """A data file whose first root is a term of 128 MiB (a file of a few kilobytes): the window
+    opens, lists it, shows its synonyms when it is chosen and takes it into the word field on a
+    double click, all without freezing, and Escape still ends the program."""
+    work = tempfile.mkdtemp(prefix="quillarbor-e2e-long-")
+    try:
+        data = os.path.join(work, "termData.lzma")
+        root = b"h" + b"u" * (128 << 20) + b"ge"
+        write_term_file(data, root + b"\0big\0large\0.0 1 2 -1\n1 0 -1\n.")
+        run = Run(x, args, data)
+        try:
+            window = run.wait_for_window()
+            shot = os.path.join(args.artifacts, "long-root.png")
+            now, image = wait_for_shown(x, window, shot, (2, 0))
+            check(now == (2, 0), f"the lists show {now} entries, expected the 2 roots only")
+            rx0 = list_interior(window, ROOT_LIST)[0]
+            roots = line_centres(image, list_interior(window, ROOT_LIST))
+
+            click(x, window, (int(rx0 + 20), roots[0]))
+            now, image = wait_for_shown(x, window, shot, (2, 3))
+            check(now == (2, 3), f"after choosing the long root the lists show {now} entries, "
+                                 f"expected 2 and its 3 synonyms (see {shot})")
+            sx0 = list_interior(window, SYNONYM_LIST)[0]
+            synonyms = line_centres(image, list_interior(window, SYNONYM_LIST))
+
+            # Its synonym "big", then back to the long term by a double click on the root.
+            click(x, window, (int(sx0 + 20), synonyms[1]), repeat=2)
+            click(x, window, (int(rx0 + 20), roots[0]), repeat=2)
+            now, image = wait_for_shown(x, window, shot, (2, 3))
+            check(now == (2, 3), f"after the double clicks the lists show {now} entries")
+            check(run.proc.poll() is None, f"the program ended: {run.ended()}")
+            x.press(window.id, "Escape")
+            check(run.wait_for_exit(timeout=20) == 0, f"after Escape: {run.ended()}")
+        finally:
+            run.close()
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
+CASES = {"search_copy_double_click": case_search_copy_double_click,
+         "long_root": case_long_root}
 
 
 def main():

@@ -22,8 +22,10 @@ import time
 
 sys.dont_write_bytecode = True  # leave no __pycache__ in the source tree
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "..", "scripts"))
 from screenshot import read_png, text_lines  # noqa: E402
+from term_files import write_term_file  # noqa: E402
 from test_case import Failure, Skipped, check, require_tools, run_case  # noqa: E402
 from xsession import XSession  # noqa: E402
 
@@ -56,11 +58,13 @@ class Run:
     """One start of the program in a working directory of its own, which holds termData.lzma
     only when data is given. Its output goes to a file, so that it never blocks on a pipe."""
 
-    def __init__(self, x, args, data=None):
+    def __init__(self, x, args, data=None, make_data=None):
         self.x, self.started = x, time.monotonic()
         self.cwd = tempfile.mkdtemp(prefix="quillarbor-e2e-")
         if data:
             os.symlink(os.path.abspath(data), os.path.join(self.cwd, "termData.lzma"))
+        if make_data:
+            make_data(os.path.join(self.cwd, "termData.lzma"))
         self.output = tempfile.TemporaryFile()
         self.proc = subprocess.Popen([args.program], cwd=self.cwd, env=x.env(),
                                      stdin=subprocess.DEVNULL, stdout=self.output,
@@ -117,11 +121,17 @@ def settled_screenshot(x, window, path, summary, timeout=10):
 
 def case_load_failure_box(x, args):
     """No data file: the load-failure box is the only window; Enter closes it and the program
-    ends with status 1."""
-    run = Run(x, args)
+    ends with status 1. The same for a FIFO named termData.lzma that nobody writes to, which
+    must neither block the start nor be read."""
+    check_load_failure_box(x, args, "load-failure-box.png")
+    check_load_failure_box(x, args, "load-failure-box-fifo.png", make_data=os.mkfifo)
+
+
+def check_load_failure_box(x, args, artifact, make_data=None):
+    run = Run(x, args, make_data=make_data)
     try:
         box = run.wait_for_window()
-        image = settled_screenshot(x, box, os.path.join(args.artifacts, "load-failure-box.png"),
+        image = settled_screenshot(x, box, os.path.join(args.artifacts, artifact),
                                    lambda image: image.rows)
         check(image.distinct_colours() > 2, "the box's screenshot is blank")
         check(run.proc.poll() is None, "the program ended before the box was closed")
@@ -171,10 +181,9 @@ def case_main_window(x, args):
 
     empty_dir = tempfile.mkdtemp(prefix="quillarbor-e2e-data-")
     try:
-        source, empty = os.path.join(empty_dir, "empty.txt"), os.path.join(empty_dir, "data")
-        open(source, "w").close()
-        built = subprocess.run([args.cli, "build", source, empty], capture_output=True, text=True)
-        check(built.returncode == 0, f"quillarbor-cli build failed: {built.stderr}")
+        # build refuses a source without records, so the text is written here.
+        empty = os.path.join(empty_dir, "data")
+        write_term_file(empty, b"..")
         run, bare, image = open_main_window(x, args, empty, "main-window-no-records.png")
         try:
             check((bare.width, bare.height) == (window.width, window.height),

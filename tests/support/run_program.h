@@ -12,9 +12,20 @@ struct ProgramResult {
     std::string err;
 };
 
+// Where the program's standard output goes.
+enum class StandardOutput {
+    File,                // a file, read back into ProgramResult::out
+    Full,                // /dev/full: every write fails with ENOSPC
+    Closed,              // no standard output at all
+    PipeClosed,          // a pipe whose reader has gone (SIGPIPE as the program left it)
+    PipeClosedNoSignal,  // the same with SIGPIPE ignored, so writes fail with EPIPE
+    Terminal,            // a pseudo-terminal in raw mode, read back into out
+};
+
 // Runs program with args (no shell), in workingDir when it is not empty, with standard
 // input from /dev/null, and waits for it.
 ProgramResult runProgram(const std::string& program, const std::vector<std::string>& args,
-                         const std::string& workingDir = "");
+                         const std::string& workingDir = "",
+                         StandardOutput output = StandardOutput::File);
 
 }  // namespace test_support

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "backend.h"
+#include "list_entry.h"
 
 void CListBox::ResetContent() {
     if (GetSafeHwnd() == nullptr) {
@@ -21,7 +22,15 @@ int CListBox::InsertString(int index, const char* text) {
     texts_.insert(texts_.begin() + at, text != nullptr ? text : "");
     // The backend shows the text; GetText answers from the copy kept here, so a backend
     // that shows a shortened entry still gives the whole text back.
-    backend::listInsert(GetSafeHwnd(), at, texts_[static_cast<std::size_t>(at)].c_str());
+    const std::string& whole = texts_[static_cast<std::size_t>(at)];
+    if (entryIsCut(whole)) {
+        // Only the cut text reaches the backend, so laying it out costs what it shows.
+        std::string shown(shownEntryPart(whole));
+        shown += LIST_ENTRY_CUT_MARK;
+        backend::listInsert(GetSafeHwnd(), at, shown.c_str());
+    } else {
+        backend::listInsert(GetSafeHwnd(), at, whole.c_str());
+    }
     return at;
 }
 
@@ -127,4 +136,11 @@ bool CComboBox::SetEditSel(int start, int end) {
 
 void CComboBox::LimitText(int maxChars) {
     backend::comboLimitText(GetSafeHwnd(), std::max(maxChars, 0));
+}
+
+void CComboBox::writeText(const char* text) {
+    // A term of the data can be far longer than a field can show: cut before the backend
+    // converts and lays it out.
+    const std::string_view whole(text != nullptr ? text : "");
+    CWnd::writeText(std::string(whole.substr(0, FIELD_TEXT_MAX)).c_str());
 }

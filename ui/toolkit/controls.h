@@ -17,7 +17,9 @@ class CButton : public CWnd {};
 // A static text or picture.
 class CStatic : public CWnd {};
 
-// A list box: unsorted, at most one entry selected, keeps its own copy of each text.
+// A list box: unsorted, at most one entry selected, keeps its own copy of each text. An
+// entry longer than LIST_ENTRY_SHOWN_MAX is shown cut (list_entry.h); GetText still gives
+// its whole text.
 class CListBox : public CWnd {
   public:
     void ResetContent();
@@ -40,8 +42,14 @@ class CListBox : public CWnd {
     std::vector<std::string> texts_;  // in list order, while a window stands behind it
 };
 
+// The most characters the edit field of a combo box holds, however they are set: the usual
+// limit of a single-line edit field. Laying out its text costs time in proportion to its
+// length (with Qt about 0.1 s at this size, 4 s at a million characters).
+inline constexpr std::size_t FIELD_TEXT_MAX = 32767;
+
 // A combo box with an edit field and a drop-down list. With CBS_LOWERCASE every text in
-// the field and the list is held in lower case, however it got there.
+// the field and the list is held in lower case, however it got there. A text longer than
+// FIELD_TEXT_MAX set into the field by program is cut there.
 class CComboBox : public CWnd {
   public:
     // The first entry after startAfter (-1: from the top), wrapping round, whose text equals
@@ -65,4 +73,7 @@ class CComboBox : public CWnd {
     // Limits what can be typed or pasted into the edit field to maxChars characters (0: no
     // limit). A longer text set by program stays; it just cannot grow.
     void LimitText(int maxChars);
+
+  private:
+    void writeText(const char* text) override;
 };

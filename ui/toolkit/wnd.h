@@ -78,12 +78,12 @@ class CWnd : public CCmdTarget {
     void OnPaint();
     HICON OnQueryDragIcon();
 
-  private:
-    friend class WindowBuilder;
-
     // What GetWindowText/SetWindowText read and write, where a kind of control differs.
     virtual std::string readText() const;
     virtual void writeText(const char* text);
+
+  private:
+    friend class WindowBuilder;
 
     HWND m_hWnd = nullptr;
     int controlId_ = 0;

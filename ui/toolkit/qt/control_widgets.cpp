@@ -59,14 +59,15 @@ void ComboWidget::setLimit(int maxChars) {
 void ComboWidget::setFieldText(const QString& text) {
     // QLineEdit cuts a text at its maximum length; widen it first so that a longer text
     // set by program arrives whole.
-    lineEdit()->setMaxLength(std::max<int>(lineEdit()->maxLength(), static_cast<int>(text.size())));
-    lineEdit()->setText(filtered(text));
+    const QString kept = text.left(static_cast<qsizetype>(FIELD_TEXT_MAX));
+    lineEdit()->setMaxLength(std::max<int>(lineEdit()->maxLength(), static_cast<int>(kept.size())));
+    lineEdit()->setText(filtered(kept));
     fitLimit();
 }
 
 void ComboWidget::fitLimit() {
     const int length = static_cast<int>(lineEdit()->text().size());
-    const int maximum = limit_ == 0 ? 32767 : std::max(limit_, length);
+    const int maximum = limit_ == 0 ? static_cast<int>(FIELD_TEXT_MAX) : std::max(limit_, length);
     if (lineEdit()->maxLength() != maximum) {
         lineEdit()->setMaxLength(maximum);
     }

@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 
+#include "controls.h"
+
 class EditFilter;
 
 // A list box. Changes made by program (quiet) raise no notification; a click on the empty

@@ -1,0 +1,30 @@
+# The Windows cross build (cmake/mingw-w64-x86_64.cmake), included from the top level in
+# place of the Linux targets. For now it builds the term database and its tests, which ctest
+# runs under Wine.
+
+# liblzma built for mingw by scripts/windows_deps.sh: CMake's module, else pkg-config.
+find_package(LibLZMA)
+if(LibLZMA_FOUND)
+  # lzma.h declares its functions dllimport unless told that the library is static.
+  if(LIBLZMA_LIBRARY MATCHES "\\.a$")
+    target_compile_definitions(LibLZMA::LibLZMA INTERFACE LZMA_API_STATIC)
+  endif()
+else()
+  find_package(PkgConfig REQUIRED)
+  pkg_check_modules(LZMA REQUIRED IMPORTED_TARGET GLOBAL liblzma)
+  add_library(LibLZMA::LibLZMA ALIAS PkgConfig::LZMA)
+endif()
+
+add_subdirectory(cp1252)
+add_subdirectory(termdb)
+
+include(CTest)
+if(BUILD_TESTING)
+  # Discover the tests when ctest runs, not at build time: listing them starts Wine.
+  set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
+  add_subdirectory(tests)
+  # Every program runs without a runtime DLL beside it: libstdc++ and libgcc are linked in.
+  add_test(NAME windows.ImportsOnlySystemDlls
+           COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/windows/system_dlls_only.sh ${CMAKE_OBJDUMP}
+                   $<TARGET_FILE:termdb_tests>)
+endif()

@@ -1,0 +1,42 @@
+# shellcheck shell=bash
+# Wine for the Windows tests, to be sourced: a prefix of our own in the build folder and one
+# persistent wineserver for a whole test run.
+#
+#   . scripts/wine_env.sh; wine_start BUILD_DIR; ...; wine_stop
+#
+# Without a persistent server every program costs about 2 s more (Wine's services hold the
+# output pipe open until the server goes), and a prefix booted in another order than
+# wine_start's leaves two services.exe running, which makes each first window wait 3-10 s.
+
+# Quiet, and no prompts to install Mono or Gecko, no menu entries written into $HOME; the
+# same as the toolchain file's CMAKE_CROSSCOMPILING_EMULATOR.
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=d"
+# Debian's Wine is 64-bit only, and its wine finds the 64-bit loader itself.
+export WINEARCH=win64
+
+# Points Wine at BUILD_DIR/wineprefix, creates the prefix when it is missing, and leaves a
+# persistent wineserver running for it.
+wine_start() {
+  export WINEPREFIX
+  WINEPREFIX=$(realpath -m "$1/wineprefix")
+  if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    echo "wine_env: creating the prefix $WINEPREFIX"
+    rm -rf "$WINEPREFIX"
+    # The order matters: boot, and wait for that first server to go.
+    wine wineboot --init >/dev/null 2>&1
+    wineserver -w
+  fi
+  # Then the persistent server and a boot under it that starts Wine's services, all with
+  # their output going nowhere: a daemon left holding a pipe keeps its reader waiting, so
+  # services started by a test would hold that test's output open.
+  wineserver -p </dev/null >/dev/null 2>&1
+  wine wineboot >/dev/null 2>&1
+}
+
+# Ends the persistent server of our prefix and every Wine process in it, and waits for them.
+wine_stop() {
+  [ -n "${WINEPREFIX:-}" ] || return 0
+  wineserver -k 2>/dev/null || true
+  wineserver -w 2>/dev/null || true
+}

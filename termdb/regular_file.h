@@ -1,0 +1,23 @@
+// Opening a file for reading only when it is a regular file, so that a FIFO, a device or a
+// socket given as a file name can neither block the program nor feed it endless bytes.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+namespace termdb {
+
+// What openRegularFile found. On success file is open for reading in binary mode and the
+// caller closes it with std::fclose; size is its size in bytes when opened.
+struct RegularFile {
+    std::FILE* file = nullptr;
+    std::int64_t size = 0;
+    bool notRegular = false;  // the name (after following links) is no regular file
+    int error = 0;            // the errno value of a failed open; EISDIR for a directory
+};
+
+// Opens path for reading, never waiting: a FIFO without a writer is refused at once, like
+// every other kind of file that is not regular, directories included.
+RegularFile openRegularFile(const char* path);
+
+}  // namespace termdb
