@@ -11,7 +11,6 @@
 #include "dialog_fixture.h"
 #include "quillarbor_dlg.h"
 #include "resource_ids.h"
-#include "toolkit/control_widgets.h"
 #include "toolkit/controls.h"
 #include "toolkit/list_entry.h"
 
