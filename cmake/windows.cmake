@@ -17,6 +17,8 @@ endif()
 
 add_subdirectory(cp1252)
 add_subdirectory(termdb)
+# The compiled help is made with a Linux tool, chmcmd, in the cross build as well.
+include(${PROJECT_SOURCE_DIR}/cmake/help_chm.cmake)
 
 include(CTest)
 if(BUILD_TESTING)
@@ -28,3 +30,6 @@ if(BUILD_TESTING)
            COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/windows/system_dlls_only.sh ${CMAKE_OBJDUMP}
                    $<TARGET_FILE:termdb_tests>)
 endif()
+
+# The setup program, the portable zip and the help viewer's test.
+include(${PROJECT_SOURCE_DIR}/cmake/windows_installer.cmake)

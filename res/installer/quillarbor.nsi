@@ -1,0 +1,96 @@
+; The Windows setup program: Quillarbor.exe, quillarbor-cli.exe, termData.lzma and
+; Quillarbor.chm into Program Files\Quillarbor, a Start-menu shortcut that starts the program
+; in that folder (it opens its data and its help by plain name), an entry in Apps & features
+; and an uninstaller that takes all of it away again. /S installs and uninstalls silently.
+;
+;   makensis -DVERSION=3.2.1 -DFILES=DIR -DICON=FILE -DLICENSE=FILE -DOUTFILE=FILE quillarbor.nsi
+;
+; DIR holds the four files; ICON is the program's icon as an .ico file.
+
+Unicode true
+Target amd64-unicode
+SetCompressor /SOLID lzma
+RequestExecutionLevel admin
+
+!define NAME "Quillarbor"
+!define PUBLISHER "The Quillarbor developers"
+!define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\${NAME}"
+
+Name "${NAME} ${VERSION}"
+OutFile "${OUTFILE}"
+InstallDir "$PROGRAMFILES64\${NAME}"
+InstallDirRegKey HKLM "${UNINSTALL_KEY}" "InstallLocation"
+Icon "${ICON}"
+UninstallIcon "${ICON}"
+ShowInstDetails show
+ShowUninstDetails show
+
+VIProductVersion "${VERSION}.0"
+VIAddVersionKey "ProductName" "${NAME}"
+VIAddVersionKey "CompanyName" "${PUBLISHER}"
+VIAddVersionKey "FileDescription" "${NAME} setup"
+VIAddVersionKey "FileVersion" "${VERSION}"
+VIAddVersionKey "ProductVersion" "${VERSION}"
+VIAddVersionKey "LegalCopyright" "MIT License; thesaurus data in the public domain"
+
+!include "MUI2.nsh"
+!define MUI_ICON "${ICON}"
+!define MUI_UNICON "${ICON}"
+!insertmacro MUI_PAGE_WELCOME
+!insertmacro MUI_PAGE_LICENSE "${LICENSE}"
+!insertmacro MUI_PAGE_DIRECTORY
+!insertmacro MUI_PAGE_INSTFILES
+!insertmacro MUI_PAGE_FINISH
+!insertmacro MUI_UNPAGE_CONFIRM
+!insertmacro MUI_UNPAGE_INSTFILES
+!insertmacro MUI_LANGUAGE "English"
+
+; The 64-bit views of the registry and of the Start menu for all users.
+Function .onInit
+  SetRegView 64
+  SetShellVarContext all
+FunctionEnd
+
+Function un.onInit
+  SetRegView 64
+  SetShellVarContext all
+FunctionEnd
+
+Section "Quillarbor"
+  SetOutPath "$INSTDIR"
+  File "${FILES}\Quillarbor.exe"
+  File "${FILES}\quillarbor-cli.exe"
+  File "${FILES}\termData.lzma"
+  File "${FILES}\Quillarbor.chm"
+  WriteUninstaller "$INSTDIR\Uninstall.exe"
+
+  ; CreateShortCut takes the current output folder as the shortcut's working folder.
+  SetOutPath "$INSTDIR"
+  CreateShortCut "$SMPROGRAMS\${NAME}.lnk" "$INSTDIR\Quillarbor.exe" "" \
+    "$INSTDIR\Quillarbor.exe" 0 SW_SHOWNORMAL "" "Offline thesaurus"
+
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${NAME}"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\Quillarbor.exe,0"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\Uninstall.exe"'
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\Uninstall.exe" /S'
+  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
+  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
+  ; Apps & features shows the size in KiB.
+  SectionGetSize 0 $0
+  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" $0
+SectionEnd
+
+Section "Uninstall"
+  Delete "$INSTDIR\Quillarbor.exe"
+  Delete "$INSTDIR\quillarbor-cli.exe"
+  Delete "$INSTDIR\termData.lzma"
+  Delete "$INSTDIR\Quillarbor.chm"
+  Delete "$INSTDIR\Uninstall.exe"
+  ; The program writes nothing into its folder, so it is empty now.
+  RMDir "$INSTDIR"
+  Delete "$SMPROGRAMS\${NAME}.lnk"
+  DeleteRegKey HKLM "${UNINSTALL_KEY}"
+SectionEnd
