@@ -14,6 +14,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "term_data.h"
 #include "wild_match.h"
@@ -33,8 +34,8 @@ const char* const PATTERNS[] = {"hap*", "*ness", "?at", "*a*b*c*", "*e*e*e*e*e*e
 // How long the reference search may try the pathological case before it gives up.
 constexpr std::chrono::seconds REFERENCE_CAP(3);
 
-TermData* data = nullptr;  // ~2 MB of tables, so on the heap
-std::int32_t fnmatchRoots[termdb::MAX_RECORDS];
+TermData* data = nullptr;
+std::vector<std::int32_t> fnmatchRoots;  // sized to the records once loaded
 
 // The root search done with fnmatch: same roots, same kind of result list.
 std::int32_t fnmatchFindRoots(const char* pattern) {
@@ -49,7 +50,7 @@ std::int32_t fnmatchFindRoots(const char* pattern) {
 
 // The first half of the reverse search done with fnmatch, into the same marks table.
 bool fnmatchMarkTerms(const char* pattern) {
-    std::memset(data->termMarks, 0, sizeof data->termMarks);
+    std::memset(data->termMarks, 0, static_cast<std::size_t>(data->termCount));
     bool marked = false;
     for (std::int32_t k = 0; k < data->termCount; ++k) {
         if (fnmatch(pattern, data->terms[k], FNMATCH_FLAGS) == 0) {
@@ -157,7 +158,7 @@ bool plainAscii(const char* term) {
 // A term that stands in the last possible record only and that, as a pattern, marks only
 // itself: its reverse search has to read nearly every record to the end.
 std::string rareTerm() {
-    auto uses = std::make_unique<std::int32_t[]>(termdb::MAX_TERMS);
+    auto uses = std::make_unique<std::int32_t[]>(static_cast<std::size_t>(data->termCount));
     for (std::int32_t i = 0; i < data->recordCount; ++i) {
         std::int32_t number = 0;
         for (const char* p = data->records[i]; *p != '-'; ++p) {
@@ -220,13 +221,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "search_bench: cannot load %s: %s\n", fileName, data->errorText);
         return 2;
     }
+    fnmatchRoots.resize(static_cast<std::size_t>(data->recordCount) + 1);
 
     // Both sweeps must agree, or the comparison means nothing.
     for (const char* pattern : PATTERNS) {
         data->findRoots(pattern);
         const std::int32_t theirs = fnmatchFindRoots(pattern);
         if (theirs != data->shownCount ||
-            std::memcmp(fnmatchRoots, data->shownRoots, sizeof(std::int32_t) * theirs) != 0) {
+            std::memcmp(fnmatchRoots.data(), data->shownRoots, sizeof(std::int32_t) * theirs) != 0) {
             std::fprintf(stderr, "search_bench: %s finds %d roots, fnmatch %d\n", pattern,
                          data->shownCount, theirs);
             return 2;

@@ -7,6 +7,7 @@
 #include "lzma_file.h"
 #include "message_host.h"
 #include "record_check.h"
+#include "term_tables.h"
 
 namespace termdb {
 namespace {
@@ -27,19 +28,30 @@ bool formatFailure(TermData& data, const char* what, std::int32_t record) {
     return false;
 }
 
+// The reader's own words for memory that cannot be had, so both report it alike.
+bool memoryFailure(TermData& data) {
+    data.errorCode = LZMA_FILE_BAD_PROPS_OR_MEM;
+    data.errorText = "Cannot allocate memory";
+    return false;
+}
+
+struct MallocFree {
+    void operator()(void* block) const { std::free(block); }
+};
+template <typename T>
+using MallocArray = std::unique_ptr<T[], MallocFree>;
+
+template <typename T>
+MallocArray<T> mallocArray(std::size_t count) {
+    return MallocArray<T>(static_cast<T*>(std::malloc((count == 0 ? 1 : count) * sizeof(T))));
+}
+
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-// Records one record start: the table entry, the identity listing, and the count.
-void noteRecordStart(TermData& data, const char* position) {
-    data.records[data.recordCount] = position;
-    data.shownRoots[data.recordCount] = data.recordCount;
-    ++data.recordCount;
-}
-
-// Checks the record that starts at p byte by byte, noting its root. Returns the position of
-// its '-', or null after reporting what is wrong.
+// Checks the record that starts at p byte by byte. Returns the position of its '-', or null
+// after reporting what is wrong.
 const char* checkRecordBytes(TermData& data, const char* p, const char* end, std::int32_t record) {
     bool first = true;
     while (p < end && *p != '-') {
@@ -63,10 +75,7 @@ const char* checkRecordBytes(TermData& data, const char* p, const char* end, std
             return nullptr;
         }
         ++p;
-        if (first) {
-            data.roots[record] = data.terms[number];
-            first = false;
-        }
+        first = false;
     }
     if (first) {
         formatFailure(data, "a record without a root", record);
@@ -87,79 +96,128 @@ int digitCount(std::int32_t n) {
 }  // namespace
 
 bool buildTermTables(TermData& data) {
+    dropTermTables(data);  // the tables of an earlier build; the text is the caller's
     data.termCount = 0;
     data.recordCount = 0;
     const char* const begin = data.text;
     const char* const end = data.text + data.textLength;
 
-    // Term section: each NUL ends a term; the first '.' ends the section.
+    // Term section: each NUL ends a term; the first '.' ends the section. The terms are
+    // counted first so that the table is sized to them.
     const auto* dot = static_cast<const char*>(std::memchr(begin, '.', end - begin));
     if (dot == nullptr) {
         return formatFailure(data, "no '.' ends the term section", -1);
     }
-    for (const char* termStart = begin;;) {
-        const auto* nul = static_cast<const char*>(std::memchr(termStart, '\0', dot - termStart));
-        if (nul == nullptr) {
-            break;
-        }
-        if (data.termCount == MAX_TERMS) {
-            return formatFailure(data, "more terms than the program can hold", -1);
-        }
-        data.terms[data.termCount++] = termStart;
-        termStart = nul + 1;
+    const std::int64_t termCount = countTerms(begin, dot);
+    // Each record takes 5 bytes at least ("0 -1" and its separator): a bound for the
+    // record starts, which are noted before the records are counted.
+    const std::size_t recordBound = static_cast<std::size_t>(end - dot) / 5 + 1;
+    MallocArray<std::int32_t> recordStarts = mallocArray<std::int32_t>(recordBound);
+    MallocArray<std::int32_t> uses = mallocArray<std::int32_t>(static_cast<std::size_t>(termCount));
+    MallocArray<std::int32_t> lastRecord =
+        mallocArray<std::int32_t>(static_cast<std::size_t>(termCount));
+    if (!recordStarts || !uses || !lastRecord) {
+        return memoryFailure(data);
     }
+    const MallocArray<const char*> termTable =
+        mallocArray<const char*>(static_cast<std::size_t>(termCount));
+    if (!termTable) {
+        return memoryFailure(data);
+    }
+    std::memset(uses.get(), 0, static_cast<std::size_t>(termCount) * sizeof(std::int32_t));
+    std::memset(lastRecord.get(), 0xFF, static_cast<std::size_t>(termCount) * sizeof(std::int32_t));
+    data.terms = termTable.get();
+    scanTerms(data, begin, dot);
+    data.termCount = static_cast<std::int32_t>(termCount);
 
     // Record section: each record is one or more numbers, each followed by one blank, then
     // "-1" and a separator byte that is never examined. The root is the first number; every
     // number must name a term. A '.' where a record would begin closes the section.
     // A body with no number of as many digits as the largest term number is checked 64
-    // bytes at a time; any other goes through the byte-by-byte check.
+    // bytes at a time; any other goes through the byte-by-byte check. Once checked, its
+    // numbers are read for the roots, the longest record and each term's count of records.
     const int plainDigits = data.termCount > 0 ? digitCount(data.termCount - 1) : 0;
     const char* p = dot + 1;
+    std::int32_t recordCount = 0;
+    std::int32_t longest = 0;
     while (true) {
         if (p == end) {
-            return formatFailure(data, "no '.' closes the record section", data.recordCount);
+            data.terms = nullptr;
+            return formatFailure(data, "no '.' closes the record section", recordCount);
         }
         if (*p == '.') {
             break;
         }
-        if (data.recordCount == MAX_RECORDS - 1) {
-            return formatFailure(data, "more records than the program can hold", -1);
-        }
-        const std::int32_t record = data.recordCount;
-        noteRecordStart(data, p);
+        const std::int32_t record = recordCount;
+        recordStarts[record] = static_cast<std::int32_t>(p - begin);
+        ++recordCount;
         const auto* dash = static_cast<const char*>(std::memchr(p, '-', end - p));
-        if (dash != nullptr && recordBodyIsPlain(p, dash, end, plainDigits)) {
-            std::int32_t root = 0;
-            for (const char* q = p; *q != ' '; ++q) {
-                root = root * 10 + (*q - '0');
-            }
-            data.roots[record] = data.terms[root];
-        } else {
+        if (dash == nullptr || !recordBodyIsPlain(p, dash, end, plainDigits)) {
             dash = checkRecordBytes(data, p, end, record);
             if (dash == nullptr) {
+                data.terms = nullptr;
                 return false;
             }
         }
+        std::int32_t numbers = 0;
+        for (const char* q = p; q < dash; ++q) {
+            std::int32_t number = 0;
+            for (; *q != ' '; ++q) {
+                number = number * 10 + (*q - '0');
+            }
+            ++numbers;
+            if (lastRecord[number] != record) {
+                lastRecord[number] = record;
+                ++uses[number];
+            }
+        }
+        longest = numbers > longest ? numbers : longest;
         if (end - dash < 3 || dash[1] != '1') {
+            data.terms = nullptr;
             return formatFailure(data, "a record not ended by \"-1\" and a separator", record);
         }
         p = dash + 3;
     }
-    // The start after the last record, noted like any other, begins no record.
-    noteRecordStart(data, p);
-    --data.recordCount;
-    data.roots[data.recordCount] = nullptr;
+    data.terms = nullptr;
+
+    // The tables, sized to what was counted.
+    if (!allocateTermTables(data, data.termCount, recordCount)) {
+        return memoryFailure(data);
+    }
+    std::memcpy(data.terms, termTable.get(), static_cast<std::size_t>(termCount) * sizeof(const char*));
+    for (std::int32_t i = 0; i < recordCount; ++i) {
+        const char* record = begin + recordStarts[i];
+        data.records[i] = record;
+        std::int32_t root = 0;
+        for (; *record != ' '; ++record) {
+            root = root * 10 + (*record - '0');
+        }
+        data.roots[i] = data.terms[root];
+    }
+    // The start after the last record begins no record.
+    data.records[recordCount] = p;
+    data.roots[recordCount] = nullptr;
+    data.recordCount = recordCount;
+    data.longestRecord = longest;
+    if (!buildTermIndex(data, uses.get())) {
+        dropTermTables(data);
+        return memoryFailure(data);
+    }
     return true;
 }
 
 bool loadTermDataFrom(TermData& data, const char* fileName) {
+    releaseTermData(data);
     data.termCount = 0;
     data.recordCount = 0;
-    data.text = readLzmaFile(fileName, data.textLength, data.errorCode, data.errorText);
-    if (data.text == nullptr) {
+    data.errorCode = 0;
+    data.errorText = "";
+    char* text = readLzmaFile(fileName, data.textLength, data.errorCode, data.errorText);
+    if (text == nullptr) {
         return false;
     }
+    data.text = text;
+    data.storage.ownedText = text;
     if (!buildTermTables(data)) {
         releaseTermData(data);
         return false;
@@ -185,7 +243,9 @@ void loadTermData(TermData& data) {
 }
 
 void releaseTermData(TermData& data) {
-    std::free(data.text);
+    dropTermTables(data);
+    std::free(data.storage.ownedText);
+    data.storage.ownedText = nullptr;
     data.text = nullptr;
 }
 
