@@ -5,8 +5,10 @@
 #include <cstring>
 
 #include "lzma_file.h"
+#include "mapped_file.h"
 #include "message_host.h"
 #include "record_check.h"
+#include "term_cache.h"
 #include "term_tables.h"
 
 namespace termdb {
@@ -212,6 +214,10 @@ bool loadTermDataFrom(TermData& data, const char* fileName) {
     data.recordCount = 0;
     data.errorCode = 0;
     data.errorText = "";
+    const CacheSlot cache = findCacheSlot(fileName);
+    if (cache.usable && openTermCache(data, cache)) {
+        return true;
+    }
     char* text = readLzmaFile(fileName, data.textLength, data.errorCode, data.errorText);
     if (text == nullptr) {
         return false;
@@ -221,6 +227,9 @@ bool loadTermDataFrom(TermData& data, const char* fileName) {
     if (!buildTermTables(data)) {
         releaseTermData(data);
         return false;
+    }
+    if (cache.usable) {
+        saveTermCache(data, cache, fileName);
     }
     return true;
 }
@@ -246,6 +255,11 @@ void releaseTermData(TermData& data) {
     dropTermTables(data);
     std::free(data.storage.ownedText);
     data.storage.ownedText = nullptr;
+    if (data.storage.mapping != nullptr) {
+        unmapFile(data.storage.mapping, data.storage.mappingSize);
+        data.storage.mapping = nullptr;
+        data.storage.mappingSize = 0;
+    }
     data.text = nullptr;
 }
 

@@ -78,6 +78,10 @@ struct TermData {
 // false with data.errorCode and data.errorText set (the reader's codes, or
 // TERM_DATA_BAD_FORMAT with a text saying what is wrong and where), and data.text null.
 // Every number of a loaded text is a valid term index, so the queries can rely on it.
+//
+// A valid cache of this very file (see term_cache.h) is used instead of decoding it; after
+// a decode the cache is written. Results and messages are the same either way, and the
+// cache is skipped altogether when the environment holds QUILLARBOR_NO_CACHE=1.
 bool loadTermDataFrom(TermData& data, const char* fileName);
 
 // Builds the tables over data.text (data.textLength bytes, not NUL-terminated, owned by the

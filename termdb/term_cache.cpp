@@ -1,0 +1,323 @@
+// The cache file, all in the writer's native byte order:
+//
+//   header        CacheHeader below: magic, format version, byte order and pointer size of
+//                 the writer, the data file's key, the file's own size, the counts, and a
+//                 CRC-64 of everything that a start reads whole
+//   text          textLength bytes, then one '-' that stops any record reading at the end
+//   (padding to 8)
+//   recordStarts  recordCount + 1 int32: each record's offset in the text, then the
+//                 closing '.'
+//   rootTerms     recordCount int32: each record's root term number
+//   indexStarts   termCount + 1 int32, then indexEntries int32: the term -> records index
+//
+// Every section's place follows from the counts, so the header stores none. Before any
+// use, a cache must match the key and the file's real size, carry a good checksum over the
+// header, the term section, the record starts, the roots and the index starts, and have
+// tables that point inside the text and the index: starts ascending, roots and the counts
+// of terms matching. What only a search reads, the record section and the index entries, is
+// not read at start (that would cost what the cache saves); every reading of those is
+// bounded instead (number_list.h, queries.cpp), so damage there cannot reach outside them.
+#include "term_cache.h"
+
+#include <lzma.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "cache_dir.h"
+#include "mapped_file.h"
+#include "regular_file.h"
+#include "term_tables.h"
+
+namespace termdb {
+namespace {
+
+constexpr char CACHE_MAGIC[8] = {'Q', 'B', 'T', 'C', 'A', 'C', 'H', 'E'};
+// Raised with every change to the layout or to what the tables mean.
+constexpr std::uint32_t CACHE_VERSION = 1;
+constexpr std::uint32_t BYTE_ORDER_MARK = 0x01020304;
+
+struct CacheHeader {
+    char magic[8];
+    std::uint32_t version;
+    std::uint32_t byteOrder;
+    std::uint32_t headerSize;
+    std::uint32_t pointerSize;
+    std::uint64_t dataHash;
+    std::int64_t dataSize;
+    std::int64_t fileSize;
+    std::int32_t textLength;
+    std::int32_t termSectionLength;  // the offset of the '.' that ends the term section
+    std::int32_t termCount;
+    std::int32_t recordCount;
+    std::int32_t longestRecord;
+    std::int32_t indexEntries;
+    std::uint64_t checksum;  // computed with this field 0
+};
+static_assert(sizeof(CacheHeader) % 8 == 0, "the text starts 8-aligned");
+
+// Byte offsets of the sections, from the counts alone.
+struct Layout {
+    std::uint64_t text;
+    std::uint64_t recordStarts;
+    std::uint64_t rootTerms;
+    std::uint64_t indexStarts;
+    std::uint64_t indexEntries;
+    std::uint64_t end;
+};
+
+// The counts must not be negative; with 32-bit counts no sum can overflow.
+Layout layoutFor(const CacheHeader& h) {
+    Layout l{};
+    const auto four = sizeof(std::int32_t);
+    l.text = sizeof(CacheHeader);
+    l.recordStarts = (l.text + static_cast<std::uint64_t>(h.textLength) + 1 + 7) / 8 * 8;
+    l.rootTerms = l.recordStarts + four * (static_cast<std::uint64_t>(h.recordCount) + 1);
+    l.indexStarts = l.rootTerms + four * static_cast<std::uint64_t>(h.recordCount);
+    l.indexEntries = l.indexStarts + four * (static_cast<std::uint64_t>(h.termCount) + 1);
+    l.end = l.indexEntries + four * static_cast<std::uint64_t>(h.indexEntries);
+    return l;
+}
+
+// CRC-64 from liblzma, already a dependency and fast (about 3 GB/s here): what a start reads
+// whole costs well under a millisecond to check.
+std::uint64_t checksumOf(const CacheHeader& header, const char* text, const char* tables,
+                         std::size_t tableBytes) {
+    CacheHeader zeroed = header;
+    zeroed.checksum = 0;
+    std::uint64_t crc = lzma_crc64(reinterpret_cast<const std::uint8_t*>(&zeroed), sizeof zeroed, 0);
+    crc = lzma_crc64(reinterpret_cast<const std::uint8_t*>(text),
+                     static_cast<std::size_t>(header.termSectionLength) + 1, crc);
+    return lzma_crc64(reinterpret_cast<const std::uint8_t*>(tables), tableBytes, crc);
+}
+
+bool ascending(const std::int32_t* values, std::size_t count, bool strictly) {
+    for (std::size_t i = 1; i < count; ++i) {
+        if (values[i] < values[i - 1] || (strictly && values[i] == values[i - 1])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Checks everything a start relies on; see the top of the file.
+bool validCache(const char* base, std::size_t size, const DataFileKey& key, CacheHeader& h) {
+    if (size < sizeof h) {
+        return false;
+    }
+    std::memcpy(&h, base, sizeof h);
+    if (std::memcmp(h.magic, CACHE_MAGIC, sizeof CACHE_MAGIC) != 0 || h.version != CACHE_VERSION ||
+        h.byteOrder != BYTE_ORDER_MARK || h.headerSize != sizeof h ||
+        h.pointerSize != sizeof(void*) || h.dataHash != key.hash || h.dataSize != key.size) {
+        return false;
+    }
+    if (h.textLength < 2 || h.termSectionLength < 0 || h.termSectionLength > h.textLength - 2 ||
+        h.termCount < 0 || h.recordCount < 0 || h.longestRecord < 0 || h.indexEntries < 0) {
+        return false;
+    }
+    const Layout l = layoutFor(h);
+    if (l.end != size || h.fileSize < 0 || static_cast<std::uint64_t>(h.fileSize) != size) {
+        return false;
+    }
+    const char* text = base + l.text;
+    const char* tables = base + l.recordStarts;
+    if (checksumOf(h, text, tables, static_cast<std::size_t>(l.indexEntries - l.recordStarts)) !=
+        h.checksum) {
+        return false;
+    }
+    const char* dot = text + h.termSectionLength;
+    if (text[h.textLength] != '-' || *dot != '.' ||
+        std::memchr(text, '.', static_cast<std::size_t>(h.termSectionLength)) != nullptr ||
+        countTerms(text, dot) != h.termCount) {
+        return false;
+    }
+    // Aligned to 4 within a mapping that starts on a page, so the tables are read in place.
+    const auto* recordStarts = reinterpret_cast<const std::int32_t*>(tables);
+    const auto* rootTerms = reinterpret_cast<const std::int32_t*>(base + l.rootTerms);
+    const auto* indexStarts = reinterpret_cast<const std::int32_t*>(base + l.indexStarts);
+    const auto records = static_cast<std::size_t>(h.recordCount);
+    const auto terms = static_cast<std::size_t>(h.termCount);
+    if (recordStarts[0] != h.termSectionLength + 1 ||
+        !ascending(recordStarts, records + 1, true) || recordStarts[records] >= h.textLength ||
+        text[recordStarts[records]] != '.') {
+        return false;
+    }
+    for (std::size_t i = 0; i < records; ++i) {
+        if (rootTerms[i] < 0 || rootTerms[i] >= h.termCount) {
+            return false;
+        }
+    }
+    return indexStarts[0] == 0 && ascending(indexStarts, terms + 1, false) &&
+           indexStarts[terms] == h.indexEntries;
+}
+
+// Hex digits of the key's hash: the cache file's name.
+std::string cacheFileName(const DataFileKey& key) {
+    char name[40];
+    std::snprintf(name, sizeof name, "termdata-%016llx.cache",
+                  static_cast<unsigned long long>(key.hash));
+    return name;
+}
+
+// The cache's tables for data: record starts, then roots, then the index starts (one run of
+// int32, as the file holds them).
+std::vector<std::int32_t> cacheTables(const TermData& data) {
+    const auto records = static_cast<std::size_t>(data.recordCount);
+    const auto terms = static_cast<std::size_t>(data.termCount);
+    std::vector<std::int32_t> tables(2 * records + 1 + terms + 1);
+    for (std::size_t i = 0; i <= records; ++i) {
+        tables[i] = static_cast<std::int32_t>(data.records[i] - data.text);
+    }
+    // terms lie in text order, so a root's number is found by its address.
+    for (std::size_t i = 0; i < records; ++i) {
+        const char* const* at =
+            std::lower_bound(data.terms, data.terms + terms, data.roots[i], std::less<>());
+        tables[records + 1 + i] = static_cast<std::int32_t>(at - data.terms);
+    }
+    std::copy(data.termRecordStarts, data.termRecordStarts + terms + 1,
+              tables.begin() + static_cast<std::ptrdiff_t>(2 * records + 1));
+    return tables;
+}
+
+// The pieces of the cache file for data under key; tables and header must outlive them.
+std::vector<FilePiece> cachePieces(const TermData& data, const DataFileKey& key,
+                                   const std::vector<std::int32_t>& tables, CacheHeader& h) {
+    std::memset(&h, 0, sizeof h);
+    std::memcpy(h.magic, CACHE_MAGIC, sizeof CACHE_MAGIC);
+    h.version = CACHE_VERSION;
+    h.byteOrder = BYTE_ORDER_MARK;
+    h.headerSize = sizeof h;
+    h.pointerSize = sizeof(void*);
+    h.dataHash = key.hash;
+    h.dataSize = key.size;
+    h.textLength = data.textLength;
+    h.termSectionLength = static_cast<std::int32_t>(data.records[0] - 1 - data.text);
+    h.termCount = data.termCount;
+    h.recordCount = data.recordCount;
+    h.longestRecord = data.longestRecord;
+    h.indexEntries = data.termRecordStarts[data.termCount];
+    const Layout l = layoutFor(h);
+    h.fileSize = static_cast<std::int64_t>(l.end);
+    h.checksum = checksumOf(h, data.text, reinterpret_cast<const char*>(tables.data()),
+                            tables.size() * sizeof(std::int32_t));
+    static const char end[8] = {'-', 0, 0, 0, 0, 0, 0, 0};
+    return {
+        {&h, sizeof h},
+        {data.text, static_cast<std::size_t>(data.textLength)},
+        {end, static_cast<std::size_t>(l.recordStarts - l.text - data.textLength)},
+        {tables.data(), tables.size() * sizeof(std::int32_t)},
+        {data.termRecords, static_cast<std::size_t>(h.indexEntries) * sizeof(std::int32_t)},
+    };
+}
+
+}  // namespace
+
+bool hashDataFile(const char* fileName, DataFileKey& key) {
+    const RegularFile opened = openRegularFile(fileName);
+    if (opened.file == nullptr) {
+        return false;
+    }
+    constexpr std::size_t CHUNK = 1 << 20;
+    const std::unique_ptr<std::uint8_t[]> buffer(new std::uint8_t[CHUNK]);
+    std::uint64_t crc = 0;
+    std::int64_t size = 0;
+    std::size_t got = 0;
+    while ((got = std::fread(buffer.get(), 1, CHUNK, opened.file)) > 0) {
+        crc = lzma_crc64(buffer.get(), got, crc);
+        size += static_cast<std::int64_t>(got);
+    }
+    const bool ok = std::ferror(opened.file) == 0;
+    std::fclose(opened.file);
+    key = {crc, size};
+    return ok;
+}
+
+CacheSlot findCacheSlot(const char* fileName) {
+    CacheSlot slot;
+    const char* off = std::getenv("QUILLARBOR_NO_CACHE");
+    if (off != nullptr && off[0] != '\0' && std::strcmp(off, "0") != 0) {
+        return slot;
+    }
+    const std::string folder = cacheFolder();
+    if (folder.empty() || !hashDataFile(fileName, slot.key)) {
+        return slot;
+    }
+    slot.path = folder + "/" + cacheFileName(slot.key);
+    slot.usable = true;
+    return slot;
+}
+
+bool adoptTermCache(TermData& data, const void* bytes, std::size_t size, const DataFileKey& key) {
+    releaseTermData(data);
+    const auto* base = static_cast<const char*>(bytes);
+    CacheHeader h{};
+    if (!validCache(base, size, key, h) ||
+        !allocateTermTables(data, h.termCount, h.recordCount)) {
+        return false;
+    }
+    const Layout l = layoutFor(h);
+    const char* text = base + l.text;
+    const auto* recordStarts = reinterpret_cast<const std::int32_t*>(base + l.recordStarts);
+    const auto* rootTerms = reinterpret_cast<const std::int32_t*>(base + l.rootTerms);
+    data.text = text;
+    data.textLength = h.textLength;
+    data.termCount = h.termCount;
+    data.recordCount = h.recordCount;
+    data.longestRecord = h.longestRecord;
+    scanTerms(data, text, text + h.termSectionLength);
+    for (std::int32_t i = 0; i < h.recordCount; ++i) {
+        data.records[i] = text + recordStarts[i];
+        data.roots[i] = data.terms[rootTerms[i]];
+    }
+    data.records[h.recordCount] = text + recordStarts[h.recordCount];
+    data.roots[h.recordCount] = nullptr;
+    data.termRecordStarts = reinterpret_cast<const std::int32_t*>(base + l.indexStarts);
+    data.termRecords = reinterpret_cast<const std::int32_t*>(base + l.indexEntries);
+    data.errorCode = 0;
+    data.errorText = "";
+    return true;
+}
+
+bool openTermCache(TermData& data, const CacheSlot& slot) {
+    std::size_t size = 0;
+    const void* bytes = mapFile(slot.path.c_str(), size);
+    if (bytes == nullptr) {
+        return false;
+    }
+    if (!adoptTermCache(data, bytes, size, slot.key)) {
+        unmapFile(bytes, size);
+        releaseTermData(data);
+        return false;
+    }
+    data.storage.mapping = bytes;
+    data.storage.mappingSize = size;
+    return true;
+}
+
+void saveTermCache(const TermData& data, const CacheSlot& slot, const char* fileName) {
+    DataFileKey now;
+    if (!hashDataFile(fileName, now) || now.hash != slot.key.hash || now.size != slot.key.size) {
+        return;
+    }
+    const std::vector<std::int32_t> tables = cacheTables(data);
+    CacheHeader header{};
+    const std::vector<FilePiece> pieces = cachePieces(data, slot.key, tables, header);
+    replaceFile(slot.path, pieces.data(), pieces.size());
+}
+
+std::string termCacheBytes(const TermData& data, const DataFileKey& key) {
+    const std::vector<std::int32_t> tables = cacheTables(data);
+    CacheHeader header{};
+    std::string bytes;
+    for (const FilePiece& piece : cachePieces(data, key, tables, header)) {
+        bytes.append(static_cast<const char*>(piece.bytes), piece.size);
+    }
+    return bytes;
+}
+
+}  // namespace termdb
