@@ -37,30 +37,6 @@
 namespace termdb {
 namespace {
 
-constexpr char CACHE_MAGIC[8] = {'Q', 'B', 'T', 'C', 'A', 'C', 'H', 'E'};
-// Raised with every change to the layout or to what the tables mean.
-constexpr std::uint32_t CACHE_VERSION = 1;
-constexpr std::uint32_t BYTE_ORDER_MARK = 0x01020304;
-
-struct CacheHeader {
-    char magic[8];
-    std::uint32_t version;
-    std::uint32_t byteOrder;
-    std::uint32_t headerSize;
-    std::uint32_t pointerSize;
-    std::uint64_t dataHash;
-    std::int64_t dataSize;
-    std::int64_t fileSize;
-    std::int32_t textLength;
-    std::int32_t termSectionLength;  // the offset of the '.' that ends the term section
-    std::int32_t termCount;
-    std::int32_t recordCount;
-    std::int32_t longestRecord;
-    std::int32_t indexEntries;
-    std::uint64_t checksum;  // computed with this field 0
-};
-static_assert(sizeof(CacheHeader) % 8 == 0, "the text starts 8-aligned");
-
 // Byte offsets of the sections, from the counts alone.
 struct Layout {
     std::uint64_t text;
@@ -318,6 +294,26 @@ std::string termCacheBytes(const TermData& data, const DataFileKey& key) {
         bytes.append(static_cast<const char*>(piece.bytes), piece.size);
     }
     return bytes;
+}
+
+bool resealTermCache(std::string& bytes) {
+    CacheHeader h{};
+    if (bytes.size() < sizeof h) {
+        return false;
+    }
+    std::memcpy(&h, bytes.data(), sizeof h);
+    if (h.textLength < 0 || h.termSectionLength < 0 || h.termSectionLength >= h.textLength ||
+        h.termCount < 0 || h.recordCount < 0 || h.indexEntries < 0) {
+        return false;
+    }
+    const Layout l = layoutFor(h);
+    if (l.end != bytes.size()) {
+        return false;
+    }
+    h.checksum = checksumOf(h, bytes.data() + l.text, bytes.data() + l.recordStarts,
+                            static_cast<std::size_t>(l.indexEntries - l.recordStarts));
+    std::memcpy(bytes.data(), &h, sizeof h);
+    return true;
 }
 
 }  // namespace termdb

@@ -15,6 +15,30 @@
 
 namespace termdb {
 
+inline constexpr char CACHE_MAGIC[8] = {'Q', 'B', 'T', 'C', 'A', 'C', 'H', 'E'};
+// Raised with every change to the layout or to what the tables mean.
+inline constexpr std::uint32_t CACHE_VERSION = 1;
+inline constexpr std::uint32_t BYTE_ORDER_MARK = 0x01020304;
+
+struct CacheHeader {
+    char magic[8];
+    std::uint32_t version;
+    std::uint32_t byteOrder;
+    std::uint32_t headerSize;
+    std::uint32_t pointerSize;
+    std::uint64_t dataHash;
+    std::int64_t dataSize;
+    std::int64_t fileSize;
+    std::int32_t textLength;
+    std::int32_t termSectionLength;  // the offset of the '.' that ends the term section
+    std::int32_t termCount;
+    std::int32_t recordCount;
+    std::int32_t longestRecord;
+    std::int32_t indexEntries;
+    std::uint64_t checksum;  // computed with this field 0
+};
+static_assert(sizeof(CacheHeader) % 8 == 0, "the text starts 8-aligned");
+
 // Which data file a cache belongs to.
 struct DataFileKey {
     std::uint64_t hash = 0;  // CRC-64 (ECMA-182, liblzma's) of the whole file
@@ -53,5 +77,10 @@ void saveTermCache(const TermData& data, const CacheSlot& slot, const char* file
 // The cache file's content for the loaded data under key, whole, for tests and the fuzz
 // target's seeds. Empty when the tables cannot be laid out.
 std::string termCacheBytes(const TermData& data, const DataFileKey& key);
+
+// Recomputes the checksum of cache bytes after an edit, so that a test or the fuzz target can
+// reach the checks behind it. Returns false, changing nothing, when the header's counts do
+// not lay out exactly bytes.size() bytes.
+bool resealTermCache(std::string& bytes);
 
 }  // namespace termdb
