@@ -49,13 +49,13 @@ void checkTables(const char* begin, const char* end) {
     }
     check(data.roots[data.recordCount] == nullptr);
     check(data.shownRoots[data.recordCount] == data.recordCount);
-    // The index: ascending lists of records, each once.
-    check(data.termRecordStarts[0] == 0);
-    for (std::int32_t k = 0; k < data.termCount; ++k) {
-        check(data.termRecordStarts[k] <= data.termRecordStarts[k + 1]);
-        for (std::int32_t at = data.termRecordStarts[k]; at < data.termRecordStarts[k + 1]; ++at) {
-            check(data.termRecords[at] >= 0 && data.termRecords[at] < data.recordCount);
-            check(at == data.termRecordStarts[k] || data.termRecords[at - 1] < data.termRecords[at]);
+    // The number table: each record's numbers, the root's first.
+    check(data.numberStarts[0] == 0);
+    for (std::int32_t i = 0; i < data.recordCount; ++i) {
+        check(data.numberStarts[i] < data.numberStarts[i + 1]);
+        check(data.terms[data.recordNumbers[data.numberStarts[i]]] == data.roots[i]);
+        for (std::int32_t at = data.numberStarts[i]; at < data.numberStarts[i + 1]; ++at) {
+            check(data.recordNumbers[at] >= 0 && data.recordNumbers[at] < data.termCount);
         }
     }
 }

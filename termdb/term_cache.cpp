@@ -8,13 +8,13 @@
 //   recordStarts  recordCount + 1 int32: each record's offset in the text, then the
 //                 closing '.'
 //   rootTerms     recordCount int32: each record's root term number
-//   indexStarts   termCount + 1 int32, then indexEntries int32: the term -> records index
+//   numberStarts  recordCount + 1 int32, then numberCount int32: every record's numbers
 //
 // Every section's place follows from the counts, so the header stores none. Before any
 // use, a cache must match the key and the file's real size, carry a good checksum over the
-// header, the term section, the record starts, the roots and the index starts, and have
-// tables that point inside the text and the index: starts ascending, roots and the counts
-// of terms matching. What only a search reads, the record section and the index entries, is
+// header, the term section, the record starts, the roots and the number starts, and have
+// tables that point inside the text and the numbers: starts ascending, roots and the counts
+// of terms matching. What only a search reads, the record section and the numbers, is
 // not read at start (that would cost what the cache saves); every reading of those is
 // bounded instead (number_list.h, queries.cpp), so damage there cannot reach outside them.
 #include "term_cache.h"
@@ -25,7 +25,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -42,8 +41,8 @@ struct Layout {
     std::uint64_t text;
     std::uint64_t recordStarts;
     std::uint64_t rootTerms;
-    std::uint64_t indexStarts;
-    std::uint64_t indexEntries;
+    std::uint64_t numberStarts;
+    std::uint64_t numbers;
     std::uint64_t end;
 };
 
@@ -54,9 +53,9 @@ Layout layoutFor(const CacheHeader& h) {
     l.text = sizeof(CacheHeader);
     l.recordStarts = (l.text + static_cast<std::uint64_t>(h.textLength) + 1 + 7) / 8 * 8;
     l.rootTerms = l.recordStarts + four * (static_cast<std::uint64_t>(h.recordCount) + 1);
-    l.indexStarts = l.rootTerms + four * static_cast<std::uint64_t>(h.recordCount);
-    l.indexEntries = l.indexStarts + four * (static_cast<std::uint64_t>(h.termCount) + 1);
-    l.end = l.indexEntries + four * static_cast<std::uint64_t>(h.indexEntries);
+    l.numberStarts = l.rootTerms + four * static_cast<std::uint64_t>(h.recordCount);
+    l.numbers = l.numberStarts + four * (static_cast<std::uint64_t>(h.recordCount) + 1);
+    l.end = l.numbers + four * static_cast<std::uint64_t>(h.numberCount);
     return l;
 }
 
@@ -66,7 +65,8 @@ std::uint64_t checksumOf(const CacheHeader& header, const char* text, const char
                          std::size_t tableBytes) {
     CacheHeader zeroed = header;
     zeroed.checksum = 0;
-    std::uint64_t crc = lzma_crc64(reinterpret_cast<const std::uint8_t*>(&zeroed), sizeof zeroed, 0);
+    std::uint64_t crc =
+        lzma_crc64(reinterpret_cast<const std::uint8_t*>(&zeroed), sizeof zeroed, 0);
     crc = lzma_crc64(reinterpret_cast<const std::uint8_t*>(text),
                      static_cast<std::size_t>(header.termSectionLength) + 1, crc);
     return lzma_crc64(reinterpret_cast<const std::uint8_t*>(tables), tableBytes, crc);
@@ -93,7 +93,7 @@ bool validCache(const char* base, std::size_t size, const DataFileKey& key, Cach
         return false;
     }
     if (h.textLength < 2 || h.termSectionLength < 0 || h.termSectionLength > h.textLength - 2 ||
-        h.termCount < 0 || h.recordCount < 0 || h.longestRecord < 0 || h.indexEntries < 0) {
+        h.termCount < 0 || h.recordCount < 0 || h.longestRecord < 0 || h.numberCount < 0) {
         return false;
     }
     const Layout l = layoutFor(h);
@@ -102,7 +102,7 @@ bool validCache(const char* base, std::size_t size, const DataFileKey& key, Cach
     }
     const char* text = base + l.text;
     const char* tables = base + l.recordStarts;
-    if (checksumOf(h, text, tables, static_cast<std::size_t>(l.indexEntries - l.recordStarts)) !=
+    if (checksumOf(h, text, tables, static_cast<std::size_t>(l.numbers - l.recordStarts)) !=
         h.checksum) {
         return false;
     }
@@ -115,12 +115,10 @@ bool validCache(const char* base, std::size_t size, const DataFileKey& key, Cach
     // Aligned to 4 within a mapping that starts on a page, so the tables are read in place.
     const auto* recordStarts = reinterpret_cast<const std::int32_t*>(tables);
     const auto* rootTerms = reinterpret_cast<const std::int32_t*>(base + l.rootTerms);
-    const auto* indexStarts = reinterpret_cast<const std::int32_t*>(base + l.indexStarts);
+    const auto* numberStarts = reinterpret_cast<const std::int32_t*>(base + l.numberStarts);
     const auto records = static_cast<std::size_t>(h.recordCount);
-    const auto terms = static_cast<std::size_t>(h.termCount);
-    if (recordStarts[0] != h.termSectionLength + 1 ||
-        !ascending(recordStarts, records + 1, true) || recordStarts[records] >= h.textLength ||
-        text[recordStarts[records]] != '.') {
+    if (recordStarts[0] != h.termSectionLength + 1 || !ascending(recordStarts, records + 1, true) ||
+        recordStarts[records] >= h.textLength || text[recordStarts[records]] != '.') {
         return false;
     }
     for (std::size_t i = 0; i < records; ++i) {
@@ -128,8 +126,8 @@ bool validCache(const char* base, std::size_t size, const DataFileKey& key, Cach
             return false;
         }
     }
-    return indexStarts[0] == 0 && ascending(indexStarts, terms + 1, false) &&
-           indexStarts[terms] == h.indexEntries;
+    return numberStarts[0] == 0 && ascending(numberStarts, records + 1, false) &&
+           numberStarts[records] == h.numberCount;
 }
 
 // Hex digits of the key's hash: the cache file's name.
@@ -140,22 +138,18 @@ std::string cacheFileName(const DataFileKey& key) {
     return name;
 }
 
-// The cache's tables for data: record starts, then roots, then the index starts (one run of
+// The cache's tables for data: record starts, then roots, then the number starts (one run of
 // int32, as the file holds them).
 std::vector<std::int32_t> cacheTables(const TermData& data) {
     const auto records = static_cast<std::size_t>(data.recordCount);
-    const auto terms = static_cast<std::size_t>(data.termCount);
-    std::vector<std::int32_t> tables(2 * records + 1 + terms + 1);
+    std::vector<std::int32_t> tables(3 * records + 2);
     for (std::size_t i = 0; i <= records; ++i) {
         tables[i] = static_cast<std::int32_t>(data.records[i] - data.text);
     }
-    // terms lie in text order, so a root's number is found by its address.
     for (std::size_t i = 0; i < records; ++i) {
-        const char* const* at =
-            std::lower_bound(data.terms, data.terms + terms, data.roots[i], std::less<>());
-        tables[records + 1 + i] = static_cast<std::int32_t>(at - data.terms);
+        tables[records + 1 + i] = data.recordNumbers[data.numberStarts[i]];  // the root's
     }
-    std::copy(data.termRecordStarts, data.termRecordStarts + terms + 1,
+    std::copy(data.numberStarts, data.numberStarts + records + 1,
               tables.begin() + static_cast<std::ptrdiff_t>(2 * records + 1));
     return tables;
 }
@@ -176,7 +170,7 @@ std::vector<FilePiece> cachePieces(const TermData& data, const DataFileKey& key,
     h.termCount = data.termCount;
     h.recordCount = data.recordCount;
     h.longestRecord = data.longestRecord;
-    h.indexEntries = data.termRecordStarts[data.termCount];
+    h.numberCount = data.numberStarts[data.recordCount];
     const Layout l = layoutFor(h);
     h.fileSize = static_cast<std::int64_t>(l.end);
     h.checksum = checksumOf(h, data.text, reinterpret_cast<const char*>(tables.data()),
@@ -187,7 +181,7 @@ std::vector<FilePiece> cachePieces(const TermData& data, const DataFileKey& key,
         {data.text, static_cast<std::size_t>(data.textLength)},
         {end, static_cast<std::size_t>(l.recordStarts - l.text - data.textLength)},
         {tables.data(), tables.size() * sizeof(std::int32_t)},
-        {data.termRecords, static_cast<std::size_t>(h.indexEntries) * sizeof(std::int32_t)},
+        {data.recordNumbers, static_cast<std::size_t>(h.numberCount) * sizeof(std::int32_t)},
     };
 }
 
@@ -233,7 +227,7 @@ bool adoptTermCache(TermData& data, const void* bytes, std::size_t size, const D
     const auto* base = static_cast<const char*>(bytes);
     CacheHeader h{};
     if (!validCache(base, size, key, h) ||
-        !allocateTermTables(data, h.termCount, h.recordCount)) {
+        !allocateTermTables(data, h.termCount, h.recordCount, false)) {
         return false;
     }
     const Layout l = layoutFor(h);
@@ -252,8 +246,8 @@ bool adoptTermCache(TermData& data, const void* bytes, std::size_t size, const D
     }
     data.records[h.recordCount] = text + recordStarts[h.recordCount];
     data.roots[h.recordCount] = nullptr;
-    data.termRecordStarts = reinterpret_cast<const std::int32_t*>(base + l.indexStarts);
-    data.termRecords = reinterpret_cast<const std::int32_t*>(base + l.indexEntries);
+    data.numberStarts = reinterpret_cast<const std::int32_t*>(base + l.numberStarts);
+    data.recordNumbers = reinterpret_cast<const std::int32_t*>(base + l.numbers);
     data.errorCode = 0;
     data.errorText = "";
     return true;
@@ -303,7 +297,7 @@ bool resealTermCache(std::string& bytes) {
     }
     std::memcpy(&h, bytes.data(), sizeof h);
     if (h.textLength < 0 || h.termSectionLength < 0 || h.termSectionLength >= h.textLength ||
-        h.termCount < 0 || h.recordCount < 0 || h.indexEntries < 0) {
+        h.termCount < 0 || h.recordCount < 0 || h.numberCount < 0) {
         return false;
     }
     const Layout l = layoutFor(h);
@@ -311,7 +305,7 @@ bool resealTermCache(std::string& bytes) {
         return false;
     }
     h.checksum = checksumOf(h, bytes.data() + l.text, bytes.data() + l.recordStarts,
-                            static_cast<std::size_t>(l.indexEntries - l.recordStarts));
+                            static_cast<std::size_t>(l.numbers - l.recordStarts));
     std::memcpy(bytes.data(), &h, sizeof h);
     return true;
 }

@@ -34,7 +34,7 @@ struct CacheHeader {
     std::int32_t termCount;
     std::int32_t recordCount;
     std::int32_t longestRecord;
-    std::int32_t indexEntries;
+    std::int32_t numberCount;
     std::uint64_t checksum;  // computed with this field 0
 };
 static_assert(sizeof(CacheHeader) % 8 == 0, "the text starts 8-aligned");
@@ -60,7 +60,7 @@ bool hashDataFile(const char* fileName, DataFileKey& key);
 CacheSlot findCacheSlot(const char* fileName);
 
 // Maps the slot's file and, when it is a valid cache for the slot's key, fills data's
-// tables from it (the text and index stay in the mapping). Returns false, with data as
+// tables from it (the text and the numbers stay in the mapping). Returns false, with data as
 // releaseTermData leaves it, for anything else.
 bool openTermCache(TermData& data, const CacheSlot& slot);
 

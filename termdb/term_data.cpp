@@ -113,12 +113,15 @@ bool buildTermTables(TermData& data) {
     const std::int64_t termCount = countTerms(begin, dot);
     // Each record takes 5 bytes at least ("0 -1" and its separator): a bound for the
     // record starts, which are noted before the records are counted.
+    // Likewise each number takes 2 bytes at least: a bound for the parsed numbers. Memory
+    // that is only reserved costs nothing until it is written, and the numbers' block is
+    // cut to its size at the end.
     const std::size_t recordBound = static_cast<std::size_t>(end - dot) / 5 + 1;
+    const std::size_t numberBound = static_cast<std::size_t>(end - dot) / 2 + 1;
     MallocArray<std::int32_t> recordStarts = mallocArray<std::int32_t>(recordBound);
-    MallocArray<std::int32_t> uses = mallocArray<std::int32_t>(static_cast<std::size_t>(termCount));
-    MallocArray<std::int32_t> lastRecord =
-        mallocArray<std::int32_t>(static_cast<std::size_t>(termCount));
-    if (!recordStarts || !uses || !lastRecord) {
+    MallocArray<std::int32_t> numberStarts = mallocArray<std::int32_t>(recordBound);
+    MallocArray<std::int32_t> numbers = mallocArray<std::int32_t>(numberBound);
+    if (!recordStarts || !numberStarts || !numbers) {
         return memoryFailure(data);
     }
     const MallocArray<const char*> termTable =
@@ -126,8 +129,6 @@ bool buildTermTables(TermData& data) {
     if (!termTable) {
         return memoryFailure(data);
     }
-    std::memset(uses.get(), 0, static_cast<std::size_t>(termCount) * sizeof(std::int32_t));
-    std::memset(lastRecord.get(), 0xFF, static_cast<std::size_t>(termCount) * sizeof(std::int32_t));
     data.terms = termTable.get();
     scanTerms(data, begin, dot);
     data.termCount = static_cast<std::int32_t>(termCount);
@@ -137,11 +138,12 @@ bool buildTermTables(TermData& data) {
     // number must name a term. A '.' where a record would begin closes the section.
     // A body with no number of as many digits as the largest term number is checked 64
     // bytes at a time; any other goes through the byte-by-byte check. Once checked, its
-    // numbers are read for the roots, the longest record and each term's count of records.
+    // numbers are parsed into the number table.
     const int plainDigits = data.termCount > 0 ? digitCount(data.termCount - 1) : 0;
     const char* p = dot + 1;
     std::int32_t recordCount = 0;
     std::int32_t longest = 0;
+    std::int32_t numberCount = 0;
     while (true) {
         if (p == end) {
             data.terms = nullptr;
@@ -152,6 +154,7 @@ bool buildTermTables(TermData& data) {
         }
         const std::int32_t record = recordCount;
         recordStarts[record] = static_cast<std::int32_t>(p - begin);
+        numberStarts[record] = numberCount;
         ++recordCount;
         const auto* dash = static_cast<const char*>(std::memchr(p, '-', end - p));
         if (dash == nullptr || !recordBodyIsPlain(p, dash, end, plainDigits)) {
@@ -161,19 +164,17 @@ bool buildTermTables(TermData& data) {
                 return false;
             }
         }
-        std::int32_t numbers = 0;
+        std::int32_t* out = numbers.get() + numberCount;
         for (const char* q = p; q < dash; ++q) {
             std::int32_t number = 0;
             for (; *q != ' '; ++q) {
                 number = number * 10 + (*q - '0');
             }
-            ++numbers;
-            if (lastRecord[number] != record) {
-                lastRecord[number] = record;
-                ++uses[number];
-            }
+            *out++ = number;
         }
-        longest = numbers > longest ? numbers : longest;
+        const auto listed = static_cast<std::int32_t>(out - (numbers.get() + numberCount));
+        numberCount += listed;
+        longest = listed > longest ? listed : longest;
         if (end - dash < 3 || dash[1] != '1') {
             data.terms = nullptr;
             return formatFailure(data, "a record not ended by \"-1\" and a separator", record);
@@ -183,28 +184,29 @@ bool buildTermTables(TermData& data) {
     data.terms = nullptr;
 
     // The tables, sized to what was counted.
-    if (!allocateTermTables(data, data.termCount, recordCount)) {
+    if (!allocateTermTables(data, data.termCount, recordCount, true)) {
         return memoryFailure(data);
     }
-    std::memcpy(data.terms, termTable.get(), static_cast<std::size_t>(termCount) * sizeof(const char*));
+    std::memcpy(data.terms, termTable.get(),
+                static_cast<std::size_t>(termCount) * sizeof(const char*));
+    auto* starts = const_cast<std::int32_t*>(data.numberStarts);  // in the block just made
     for (std::int32_t i = 0; i < recordCount; ++i) {
-        const char* record = begin + recordStarts[i];
-        data.records[i] = record;
-        std::int32_t root = 0;
-        for (; *record != ' '; ++record) {
-            root = root * 10 + (*record - '0');
-        }
-        data.roots[i] = data.terms[root];
+        data.records[i] = begin + recordStarts[i];
+        data.roots[i] = data.terms[numbers[numberStarts[i]]];
+        starts[i] = numberStarts[i];
     }
     // The start after the last record begins no record.
     data.records[recordCount] = p;
     data.roots[recordCount] = nullptr;
+    starts[recordCount] = numberCount;
     data.recordCount = recordCount;
     data.longestRecord = longest;
-    if (!buildTermIndex(data, uses.get())) {
-        dropTermTables(data);
-        return memoryFailure(data);
-    }
+    // Cutting a block down keeps its bytes; should it fail, the larger block serves.
+    void* cut =
+        std::realloc(numbers.get(), (numberCount == 0 ? 1 : numberCount) * sizeof(std::int32_t));
+    data.storage.numbers = cut != nullptr ? cut : numbers.get();
+    numbers.release();
+    data.recordNumbers = static_cast<const std::int32_t*>(data.storage.numbers);
     return true;
 }
 

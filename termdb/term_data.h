@@ -23,15 +23,15 @@ inline constexpr const char* TERM_DATA_FILE_NAME = "termData.lzma";
 // What the tables of a TermData live in; only term_data.cpp and term_cache.cpp look inside.
 struct TermStorage {
     void* tables = nullptr;         // one heap block: terms, records, roots, shownRoots, marks
-    void* index = nullptr;          // heap block of the term -> records index, when built here
+    void* numbers = nullptr;        // heap block of the parsed record numbers, when built here
     char* ownedText = nullptr;      // the decoded text, when it is not in a cache mapping
-    const void* mapping = nullptr;  // the mapped cache file the text and index lie in
+    const void* mapping = nullptr;  // the mapped cache file the text and numbers lie in
     std::size_t mappingSize = 0;
 };
 
 struct TermData {
-    std::int32_t errorCode = 0;   // 0, or the code of the failed load
-    const char* errorText = "";   // "", or the text of the failed load (owned by the loader)
+    std::int32_t errorCode = 0;  // 0, or the code of the failed load
+    const char* errorText = "";  // "", or the text of the failed load (owned by the loader)
     std::int32_t textLength = 0;
 
     const char** terms = nullptr;  // [termCount] terms[k]: first byte of term k in text
@@ -52,13 +52,12 @@ struct TermData {
     std::int32_t shownCount = 0;
     unsigned char* termMarks = nullptr;  // [termCount]
 
-    // The term -> records index built by the load: the records that hold term k are
-    // termRecords[termRecordStarts[k]] up to termRecords[termRecordStarts[k + 1]], ascending
-    // and each once. It lets the reverse search of a rare term skip the record section.
-    const std::int32_t* termRecordStarts = nullptr;  // [termCount + 1]
-    const std::int32_t* termRecords = nullptr;       // [termRecordStarts[termCount]]
-    std::int32_t longestRecord = 0;                  // the most numbers one record holds
-    unsigned char* recordMarks = nullptr;  // [recordCount] scratch of collectMarkedRoots
+    // Every record's number list, parsed once by the load: record i's numbers are
+    // recordNumbers[numberStarts[i]] up to recordNumbers[numberStarts[i + 1]], root first.
+    // The reverse search reads these instead of the digits of the record section.
+    const std::int32_t* numberStarts = nullptr;   // [recordCount + 1]
+    const std::int32_t* recordNumbers = nullptr;  // [numberStarts[recordCount]]
+    std::int32_t longestRecord = 0;               // the most numbers one record holds
 
     TermStorage storage;
 
@@ -68,7 +67,8 @@ struct TermData {
     // Marks in termMarks every term that matches pattern (all other bytes 0). Returns whether
     // anything was marked; false after the too-many-stars warning. shownRoots is untouched.
     bool markMatchingTerms(const char* pattern);
-    // Lists in shownRoots every record that holds a marked term, in data order.
+    // Lists in shownRoots every record that holds a marked term, in data order. Reads
+    // recordNumbers; a number there that names no term is passed over.
     void collectMarkedRoots();
     // Lists every record in data order; leaves shownCount alone.
     void showAllRoots();

@@ -1,5 +1,5 @@
 // The pieces of a load that the decode and the cache share: the heap block the tables live
-// in, the term scan, and the term -> records index.
+// in and the term scan.
 #pragma once
 
 #include <cstdint>
@@ -8,13 +8,15 @@
 
 namespace termdb {
 
-// Frees data's table block and index block, if set, and nulls every pointer into them.
+// Frees data's table block and number block, if set, and nulls every pointer into them.
 void dropTermTables(TermData& data);
 
 // Allocates data's table block for termCount terms and recordCount records (terms, records,
-// roots, shownRoots, termMarks, recordMarks), freeing an earlier one, and sets
-// shownRoots[i] = i for 0..recordCount. Returns false when the memory cannot be had.
-bool allocateTermTables(TermData& data, std::int32_t termCount, std::int32_t recordCount);
+// roots, shownRoots, termMarks, and numberStarts when withNumberStarts), freeing an earlier
+// one, and sets shownRoots[i] = i for 0..recordCount. Returns false when the memory cannot
+// be had.
+bool allocateTermTables(TermData& data, std::int32_t termCount, std::int32_t recordCount,
+                        bool withNumberStarts);
 
 // The number of terms in the term section [begin, dot): the NULs before the dot.
 std::int64_t countTerms(const char* begin, const char* dot);
@@ -22,10 +24,5 @@ std::int64_t countTerms(const char* begin, const char* dot);
 // Fills data.terms with the start of each NUL-ended term in [begin, dot); the table must
 // hold countTerms(begin, dot) entries.
 void scanTerms(TermData& data, const char* begin, const char* dot);
-
-// Builds data's term -> records index in its own heap block from the records' number lists,
-// given uses[k]: how many records hold term k. Clobbers uses. Returns false when the memory
-// cannot be had. Every record must have been checked by the load.
-bool buildTermIndex(TermData& data, std::int32_t* uses);
 
 }  // namespace termdb

@@ -52,10 +52,12 @@ class ScopedEnv {
     bool hadOld_ = false;
 };
 
-const std::string TEXT = test_support::termText(
-    {{"big", "large", "huge", "great"}, {"large", "big", "ample"}, {"happy", "glad", "felicitous"},
-     {"glad", "happy"}, {"huge", "vast", "big"}},
-    {"unused"});
+const std::string TEXT = test_support::termText({{"big", "large", "huge", "great"},
+                                                 {"large", "big", "ample"},
+                                                 {"happy", "glad", "felicitous"},
+                                                 {"glad", "happy"},
+                                                 {"huge", "vast", "big"}},
+                                                {"unused"});
 
 // Everything a load shows: terms, roots, each record's synonyms, and a reverse search.
 struct Seen {
@@ -161,10 +163,12 @@ TEST_F(CacheTest, AChangedDataFileIsNeverAnsweredFromTheOldCache) {
     load();
     load();
     // The same name, size and time, other content.
-    const std::string other = test_support::termText(
-        {{"bug", "lurge", "hoge", "grest"}, {"lurge", "bug", "ampll"}, {"heppy", "glid", "falicitous"},
-         {"glid", "heppy"}, {"hoge", "vist", "bug"}},
-        {"unusad"});
+    const std::string other = test_support::termText({{"bug", "lurge", "hoge", "grest"},
+                                                      {"lurge", "bug", "ampll"},
+                                                      {"heppy", "glid", "falicitous"},
+                                                      {"glid", "heppy"},
+                                                      {"hoge", "vist", "bug"}},
+                                                     {"unusad"});
     ASSERT_EQ(other.size(), TEXT.size());
     const auto time = fs::last_write_time(dataFile_);
     test_support::writeTermFile(dir_, other);
@@ -256,8 +260,8 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"TermByteFlipped", [](std::string& b) { b[sizeof(CacheHeader) + 1] ^= 0x20; },
                false},
         Damage{"RecordStartFlipped", [](std::string& b) { b[tableEntry(b, 1)] ^= 1; }, false},
-        Damage{"CountFlipped",
-               [](std::string& b) { b[offsetof(CacheHeader, longestRecord)] ^= 1; }, false},
+        Damage{"CountFlipped", [](std::string& b) { b[offsetof(CacheHeader, longestRecord)] ^= 1; },
+               false},
         Damage{"NotACache", [](std::string& b) { b[0] = 'X'; }, true},
         Damage{"ForeignVersion",
                [](std::string& b) {
@@ -283,8 +287,7 @@ INSTANTIATE_TEST_SUITE_P(
                true},
         Damage{"RecordStartOutsideTheText",
                [](std::string& b) {
-                   const auto records =
-                       field<std::int32_t>(b, offsetof(CacheHeader, recordCount));
+                   const auto records = field<std::int32_t>(b, offsetof(CacheHeader, recordCount));
                    setField<std::int32_t>(b, tableEntry(b, static_cast<std::size_t>(records)),
                                           1 << 30);
                },
@@ -293,13 +296,12 @@ INSTANTIATE_TEST_SUITE_P(
                [](std::string& b) { setField<std::int32_t>(b, tableEntry(b, 1), 0); }, true},
         Damage{"RootNotATerm",
                [](std::string& b) {
-                   const auto records =
-                       field<std::int32_t>(b, offsetof(CacheHeader, recordCount));
-                   setField<std::int32_t>(
-                       b, tableEntry(b, static_cast<std::size_t>(records) + 1), 1 << 20);
+                   const auto records = field<std::int32_t>(b, offsetof(CacheHeader, recordCount));
+                   setField<std::int32_t>(b, tableEntry(b, static_cast<std::size_t>(records) + 1),
+                                          1 << 20);
                },
                true},
-        Damage{"IndexPastItsEntries",
+        Damage{"NumberStartPastTheNumbers",
                [](std::string& b) {
                    const auto records = static_cast<std::size_t>(
                        field<std::int32_t>(b, offsetof(CacheHeader, recordCount)));
@@ -310,7 +312,6 @@ INSTANTIATE_TEST_SUITE_P(
                [](std::string& b) {
                    setField(b, offsetof(CacheHeader, termCount),
                             field<std::int32_t>(b, offsetof(CacheHeader, termCount)) - 1);
-                   b.resize(b.size() - 4);  // so the layout still fits the size
                },
                true},
         Damage{"EndMarkMissing",
@@ -342,7 +343,7 @@ TEST_F(CacheTest, ACacheThatCannotBeReadIsPassedOver) {
     EXPECT_TRUE(fs::is_directory(cache)) << "a folder is not replaced";
 }
 
-// Damage in what only a search reads (the record section, the index entries) is not looked
+// Damage in what only a search reads (the record section, the parsed numbers) is not looked
 // for at start; it may change a result but never reads outside the mapping.
 TEST_F(CacheTest, DamageInTheRecordsStaysInsideTheCache) {
     load();
@@ -350,18 +351,15 @@ TEST_F(CacheTest, DamageInTheRecordsStaysInsideTheCache) {
     std::string bytes = test_support::readFile(cache);
     const auto textLength = field<std::int32_t>(bytes, offsetof(CacheHeader, textLength));
     const std::size_t dot = bytes.find('.', sizeof(CacheHeader));
-    // Every record byte up to the closing '.' becomes a digit, and every index entry names
-    // no record.
+    // Every record byte up to the closing '.' becomes a digit, and every parsed number names
+    // no term.
     for (std::size_t i = dot + 1;
          i + 1 < sizeof(CacheHeader) + static_cast<std::size_t>(textLength); ++i) {
         bytes[i] = '9';
     }
     const auto records =
         static_cast<std::size_t>(field<std::int32_t>(bytes, offsetof(CacheHeader, recordCount)));
-    const auto terms =
-        static_cast<std::size_t>(field<std::int32_t>(bytes, offsetof(CacheHeader, termCount)));
-    for (std::size_t at = tableEntry(bytes, 2 * records + 1 + terms + 1); at < bytes.size();
-         at += 4) {
+    for (std::size_t at = tableEntry(bytes, 3 * records + 2); at < bytes.size(); at += 4) {
         setField<std::int32_t>(bytes, at, -5);
     }
     ASSERT_TRUE(termdb::resealTermCache(bytes));

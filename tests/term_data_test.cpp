@@ -93,8 +93,8 @@ TEST(TermDataSize, TablesAreSizedToTheData) {
     // Empty terms, and records each naming the last of them and the first: more of both
     // than tables of a fixed size once held.
     const std::string last = std::to_string(PAST_OLD_TERMS - 1);
-    const std::string text = std::string(PAST_OLD_TERMS, '\0') + "." +
-                             repeat(last + " 0 -1\n", PAST_OLD_RECORDS) + ".";
+    const std::string text =
+        std::string(PAST_OLD_TERMS, '\0') + "." + repeat(last + " 0 -1\n", PAST_OLD_RECORDS) + ".";
     std::string failure;
     const auto data = loadText(text, &failure);
     ASSERT_TRUE(data) << failure;
