@@ -3,16 +3,20 @@
 //   header        CacheHeader below: magic, format version, byte order and pointer size of
 //                 the writer, the data file's key, the file's own size, the counts, and a
 //                 CRC-64 of everything that a start reads whole
-//   text          textLength bytes, then one '-' that stops any record reading at the end
+//   text          textLength bytes, then '-' and NUL: whatever the text holds, a record
+//                 reading stops at the '-' and a term's at the NUL
 //   (padding to 8)
 //   recordStarts  recordCount + 1 int32: each record's offset in the text, then the
 //                 closing '.'
 //   rootTerms     recordCount int32: each record's root term number
-//   numberStarts  recordCount + 1 int32, then numberCount int32: every record's numbers
+//   numberStarts  recordCount + 1 int32: where each record's numbers begin in numbers
+//   termStarts    termCount int32: each term's offset in the text (the term scan's result)
+//   numbers       numberCount int32: every record's numbers
 //
 // Every section's place follows from the counts, so the header stores none. Before any
 // use, a cache must match the key and the file's real size, carry a good checksum over the
-// header, the term section, the record starts, the roots and the number starts, and have
+// header, the term section, the record starts, the roots, the number starts and the term
+// starts, and have
 // tables that point inside the text and the numbers: starts ascending, roots and the counts
 // of terms matching. What only a search reads, the record section and the numbers, is
 // not read at start (that would cost what the cache saves); every reading of those is
@@ -25,12 +29,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <vector>
 
 #include "cache_dir.h"
 #include "mapped_file.h"
-#include "regular_file.h"
 #include "term_tables.h"
 
 namespace termdb {
@@ -42,6 +44,7 @@ struct Layout {
     std::uint64_t recordStarts;
     std::uint64_t rootTerms;
     std::uint64_t numberStarts;
+    std::uint64_t termStarts;
     std::uint64_t numbers;
     std::uint64_t end;
 };
@@ -51,10 +54,11 @@ Layout layoutFor(const CacheHeader& h) {
     Layout l{};
     const auto four = sizeof(std::int32_t);
     l.text = sizeof(CacheHeader);
-    l.recordStarts = (l.text + static_cast<std::uint64_t>(h.textLength) + 1 + 7) / 8 * 8;
+    l.recordStarts = (l.text + static_cast<std::uint64_t>(h.textLength) + 2 + 7) / 8 * 8;
     l.rootTerms = l.recordStarts + four * (static_cast<std::uint64_t>(h.recordCount) + 1);
     l.numberStarts = l.rootTerms + four * static_cast<std::uint64_t>(h.recordCount);
-    l.numbers = l.numberStarts + four * (static_cast<std::uint64_t>(h.recordCount) + 1);
+    l.termStarts = l.numberStarts + four * (static_cast<std::uint64_t>(h.recordCount) + 1);
+    l.numbers = l.termStarts + four * static_cast<std::uint64_t>(h.termCount);
     l.end = l.numbers + four * static_cast<std::uint64_t>(h.numberCount);
     return l;
 }
@@ -107,15 +111,15 @@ bool validCache(const char* base, std::size_t size, const DataFileKey& key, Cach
         return false;
     }
     const char* dot = text + h.termSectionLength;
-    if (text[h.textLength] != '-' || *dot != '.' ||
-        std::memchr(text, '.', static_cast<std::size_t>(h.termSectionLength)) != nullptr ||
-        countTerms(text, dot) != h.termCount) {
+    if (text[h.textLength] != '-' || text[h.textLength + 1] != '\0' || *dot != '.' ||
+        std::memchr(text, '.', static_cast<std::size_t>(h.termSectionLength)) != nullptr) {
         return false;
     }
     // Aligned to 4 within a mapping that starts on a page, so the tables are read in place.
     const auto* recordStarts = reinterpret_cast<const std::int32_t*>(tables);
     const auto* rootTerms = reinterpret_cast<const std::int32_t*>(base + l.rootTerms);
     const auto* numberStarts = reinterpret_cast<const std::int32_t*>(base + l.numberStarts);
+    const auto* termStarts = reinterpret_cast<const std::int32_t*>(base + l.termStarts);
     const auto records = static_cast<std::size_t>(h.recordCount);
     if (recordStarts[0] != h.termSectionLength + 1 || !ascending(recordStarts, records + 1, true) ||
         recordStarts[records] >= h.textLength || text[recordStarts[records]] != '.') {
@@ -125,6 +129,11 @@ bool validCache(const char* base, std::size_t size, const DataFileKey& key, Cach
         if (rootTerms[i] < 0 || rootTerms[i] >= h.termCount) {
             return false;
         }
+    }
+    const auto terms = static_cast<std::size_t>(h.termCount);
+    if (terms > 0 && (termStarts[0] != 0 || !ascending(termStarts, terms, true) ||
+                      termStarts[terms - 1] >= h.termSectionLength)) {
+        return false;
     }
     return numberStarts[0] == 0 && ascending(numberStarts, records + 1, false) &&
            numberStarts[records] == h.numberCount;
@@ -138,11 +147,12 @@ std::string cacheFileName(const DataFileKey& key) {
     return name;
 }
 
-// The cache's tables for data: record starts, then roots, then the number starts (one run of
+// The cache's tables for data: record starts, roots, number starts, term starts (one run of
 // int32, as the file holds them).
 std::vector<std::int32_t> cacheTables(const TermData& data) {
     const auto records = static_cast<std::size_t>(data.recordCount);
-    std::vector<std::int32_t> tables(3 * records + 2);
+    const auto terms = static_cast<std::size_t>(data.termCount);
+    std::vector<std::int32_t> tables(3 * records + 2 + terms);
     for (std::size_t i = 0; i <= records; ++i) {
         tables[i] = static_cast<std::int32_t>(data.records[i] - data.text);
     }
@@ -151,6 +161,9 @@ std::vector<std::int32_t> cacheTables(const TermData& data) {
     }
     std::copy(data.numberStarts, data.numberStarts + records + 1,
               tables.begin() + static_cast<std::ptrdiff_t>(2 * records + 1));
+    for (std::size_t k = 0; k < terms; ++k) {
+        tables[3 * records + 2 + k] = static_cast<std::int32_t>(data.terms[k] - data.text);
+    }
     return tables;
 }
 
@@ -175,7 +188,7 @@ std::vector<FilePiece> cachePieces(const TermData& data, const DataFileKey& key,
     h.fileSize = static_cast<std::int64_t>(l.end);
     h.checksum = checksumOf(h, data.text, reinterpret_cast<const char*>(tables.data()),
                             tables.size() * sizeof(std::int32_t));
-    static const char end[8] = {'-', 0, 0, 0, 0, 0, 0, 0};
+    static const char end[9] = {'-', 0, 0, 0, 0, 0, 0, 0, 0};
     return {
         {&h, sizeof h},
         {data.text, static_cast<std::size_t>(data.textLength)},
@@ -188,23 +201,16 @@ std::vector<FilePiece> cachePieces(const TermData& data, const DataFileKey& key,
 }  // namespace
 
 bool hashDataFile(const char* fileName, DataFileKey& key) {
-    const RegularFile opened = openRegularFile(fileName);
-    if (opened.file == nullptr) {
+    // Mapped rather than read: no copy and no buffer, which matters at a warm start.
+    std::size_t size = 0;
+    const void* bytes = mapFile(fileName, size);
+    if (bytes == nullptr) {
         return false;
     }
-    constexpr std::size_t CHUNK = 1 << 20;
-    const std::unique_ptr<std::uint8_t[]> buffer(new std::uint8_t[CHUNK]);
-    std::uint64_t crc = 0;
-    std::int64_t size = 0;
-    std::size_t got = 0;
-    while ((got = std::fread(buffer.get(), 1, CHUNK, opened.file)) > 0) {
-        crc = lzma_crc64(buffer.get(), got, crc);
-        size += static_cast<std::int64_t>(got);
-    }
-    const bool ok = std::ferror(opened.file) == 0;
-    std::fclose(opened.file);
-    key = {crc, size};
-    return ok;
+    key = {lzma_crc64(static_cast<const std::uint8_t*>(bytes), size, 0),
+           static_cast<std::int64_t>(size)};
+    unmapFile(bytes, size);
+    return true;
 }
 
 CacheSlot findCacheSlot(const char* fileName) {
@@ -239,7 +245,10 @@ bool adoptTermCache(TermData& data, const void* bytes, std::size_t size, const D
     data.termCount = h.termCount;
     data.recordCount = h.recordCount;
     data.longestRecord = h.longestRecord;
-    scanTerms(data, text, text + h.termSectionLength);
+    const auto* termStarts = reinterpret_cast<const std::int32_t*>(base + l.termStarts);
+    for (std::int32_t k = 0; k < h.termCount; ++k) {
+        data.terms[k] = text + termStarts[k];
+    }
     for (std::int32_t i = 0; i < h.recordCount; ++i) {
         data.records[i] = text + recordStarts[i];
         data.roots[i] = data.terms[rootTerms[i]];

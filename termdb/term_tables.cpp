@@ -46,27 +46,24 @@ bool allocateTermTables(TermData& data, std::int32_t termCount, std::int32_t rec
     return true;
 }
 
+// Terms are short (about ten bytes in the thesaurus), so one plain loop over the section
+// beats a memchr call per term, whose set-up costs about as much as the term.
 std::int64_t countTerms(const char* begin, const char* dot) {
     std::int64_t count = 0;
-    for (const char* p = begin;; ++count) {
-        p = static_cast<const char*>(std::memchr(p, '\0', static_cast<std::size_t>(dot - p)));
-        if (p == nullptr) {
-            return count;
-        }
-        ++p;
+    for (const char* p = begin; p < dot; ++p) {
+        count += *p == '\0';
     }
+    return count;
 }
 
 void scanTerms(TermData& data, const char* begin, const char* dot) {
-    std::int32_t k = 0;
-    for (const char* termStart = begin;;) {
-        const auto* nul = static_cast<const char*>(
-            std::memchr(termStart, '\0', static_cast<std::size_t>(dot - termStart)));
-        if (nul == nullptr) {
-            return;
+    const char** out = data.terms;
+    const char* termStart = begin;
+    for (const char* p = begin; p < dot; ++p) {
+        if (*p == '\0') {
+            *out++ = termStart;
+            termStart = p + 1;
         }
-        data.terms[k++] = termStart;
-        termStart = nul + 1;
     }
 }
 

@@ -222,7 +222,7 @@ T field(const std::string& bytes, std::size_t offset) {
 // The offset of table entry i in the int32 tables after the text (record starts first).
 std::size_t tableEntry(const std::string& bytes, std::size_t i) {
     const auto textLength = field<std::int32_t>(bytes, offsetof(CacheHeader, textLength));
-    return (sizeof(CacheHeader) + static_cast<std::size_t>(textLength) + 1 + 7) / 8 * 8 + 4 * i;
+    return (sizeof(CacheHeader) + static_cast<std::size_t>(textLength) + 2 + 7) / 8 * 8 + 4 * i;
 }
 
 class DamagedCache : public CacheTest, public testing::WithParamInterface<Damage> {};
@@ -313,6 +313,13 @@ INSTANTIATE_TEST_SUITE_P(
                    setField(b, offsetof(CacheHeader, termCount),
                             field<std::int32_t>(b, offsetof(CacheHeader, termCount)) - 1);
                },
+               false},
+        Damage{"TermStartsOutOfOrder",
+               [](std::string& b) {
+                   const auto records = static_cast<std::size_t>(
+                       field<std::int32_t>(b, offsetof(CacheHeader, recordCount)));
+                   setField<std::int32_t>(b, tableEntry(b, 3 * records + 3), 0);
+               },
                true},
         Damage{"EndMarkMissing",
                [](std::string& b) {
@@ -359,7 +366,9 @@ TEST_F(CacheTest, DamageInTheRecordsStaysInsideTheCache) {
     }
     const auto records =
         static_cast<std::size_t>(field<std::int32_t>(bytes, offsetof(CacheHeader, recordCount)));
-    for (std::size_t at = tableEntry(bytes, 3 * records + 2); at < bytes.size(); at += 4) {
+    const auto terms =
+        static_cast<std::size_t>(field<std::int32_t>(bytes, offsetof(CacheHeader, termCount)));
+    for (std::size_t at = tableEntry(bytes, 3 * records + 2 + terms); at < bytes.size(); at += 4) {
         setField<std::int32_t>(bytes, at, -5);
     }
     ASSERT_TRUE(termdb::resealTermCache(bytes));
