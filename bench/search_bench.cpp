@@ -157,8 +157,9 @@ void memchrPass(benchmark::State& state) {
     state.counters["bytes"] = static_cast<double>(length);
 }
 
-// What the number table adds to the load: every number of every record parsed and stored
-// (the load does it in its record pass, which before parsed only the roots).
+// What the number table adds to the load, at most: every number of every record parsed one
+// byte at a time and stored (the load does it in its record pass, which before parsed only
+// the roots, and reads plain records 8 bytes at a time, so it spends less).
 void numberParse(benchmark::State& state) {
     std::vector<std::int32_t> numbers(
         static_cast<std::size_t>(data->numberStarts[data->recordCount]));
@@ -177,6 +178,17 @@ void numberParse(benchmark::State& state) {
     }
     state.counters["table_bytes"] =
         static_cast<double>((numbers.size() + data->recordCount + 1) * sizeof(std::int32_t));
+}
+
+// The table building alone over the decoded text: checks, terms, records, the number table.
+void tableBuild(benchmark::State& state) {
+    TermData tables;
+    tables.text = data->text;
+    tables.textLength = data->textLength;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(termdb::buildTermTables(tables));
+    }
+    termdb::releaseTermData(tables);  // the tables; the text stays data's
 }
 
 // The whole load of the data file, decoding it (the cache is off for this program).
@@ -359,6 +371,7 @@ int main(int argc, char** argv) {
     }
     benchmark::RegisterBenchmark("floor/memchr", memchrPass);
     benchmark::RegisterBenchmark("load/numbers", numberParse)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("load/tables", tableBuild)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("load/whole", wholeLoad, fileName)->Unit(benchmark::kMillisecond);
 
     benchmark::RunSpecifiedBenchmarks();

@@ -132,8 +132,10 @@ for p in collect_patterns:
 
 index, whole = seconds["load/numbers"], seconds["load/whole"]
 index_mb = counters["load/numbers"].get("table_bytes", 0) / 2**20
-print("\nthe number table's share of the load (parsing and storing every number)")
+print("\nthe number table's share of the load (parsing and storing every number; an upper")
+print("bound: this parse reads a byte at a time, the load's reads plain records 8 at a time)")
 print(f"  {'number table':<36} {ms('load/numbers')}   ({index_mb:.1f} MiB of memory)")
+print(f"  {'all table building (for scale)':<36} {ms('load/tables')}")
 print(f"  {'whole load (decode, tables, numbers)':<36} {ms('load/whole')}")
 print(f"  {'ratio':<36} {index / whole:10.3f}      target <= 0.05  {verdict(index / whole <= 0.05)}")
 

@@ -85,6 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
                  {"b", "a"}},
         LoadCase{"RecordHoldingOnlyItsRoot", "a\0b\0.1 -1\n."s, {"a", "b"}, {"b"}},
         LoadCase{"LeadingZerosNameTheSameTerm", "a\0b\0.001 -1\n."s, {"a", "b"}, {"b"}},
+        LoadCase{
+            "LongRunOfLeadingZeros", "a\0b\0.000000000001 0 -1\n0 -1\n."s, {"a", "b"}, {"b", "a"}},
         LoadCase{"BytesAfterTheClosingDotAreNotRead", "a\0.0 -1\n.garbage \xff"s, {"a"}, {"a"}},
         LoadCase{"HighBytesAreOrdinaryTermBytes", "caf\xe9\0.0 -1\n."s, {"caf\xe9"}, {"caf\xe9"}}),
     [](const auto& info) { return std::string(info.param.name); });
