@@ -44,21 +44,38 @@ bool TermData::markMatchingTerms(const char* pattern) {
 }
 
 // Each record's numbers were parsed once by the load, so this reads 4-byte numbers instead
-// of their digits: for a rare term, which is read to the end of every record, that is about
-// seven times faster than reading the record section. A number that names no term (only a
-// damaged cache could hold one) is passed over.
+// of their digits. It reads them as one run, 8 at a time with one test for the 8: a search
+// for a rare term finds no mark in nearly every block and so costs little more than the
+// reading. At a mark, the record that holds it is listed and the rest of that record
+// skipped. A number that names no term (only a damaged cache could hold one) looks up the
+// mark byte after the last term, which is always 0.
 void TermData::collectMarkedRoots() {
     shownCount = 0;
     const auto limit = static_cast<std::uint32_t>(termCount);
-    for (std::int32_t i = 0; i < recordCount; ++i) {
-        const std::int32_t* const last = recordNumbers + numberStarts[i + 1];
-        for (const std::int32_t* n = recordNumbers + numberStarts[i]; n < last; ++n) {
-            const auto term = static_cast<std::uint32_t>(*n);
-            if (term < limit && termMarks[term] != 0) {
-                shownRoots[shownCount++] = i;
-                break;  // listed once: the rest of the record is not read
-            }
+    const auto mark = [&](std::int32_t n) {
+        const auto term = static_cast<std::uint32_t>(n);
+        return termMarks[term < limit ? term : limit];
+    };
+    const std::int32_t* const n = recordNumbers;
+    const std::int32_t total = numberStarts[recordCount];
+    std::int32_t record = 0;
+    for (std::int32_t j = 0; j < total;) {
+        if (total - j >= 8 &&
+            (mark(n[j]) | mark(n[j + 1]) | mark(n[j + 2]) | mark(n[j + 3]) | mark(n[j + 4]) |
+             mark(n[j + 5]) | mark(n[j + 6]) | mark(n[j + 7])) == 0) {
+            j += 8;
+            continue;
         }
+        if (mark(n[j]) == 0) {
+            ++j;
+            continue;
+        }
+        while (numberStarts[record + 1] <= j) {
+            ++record;
+        }
+        shownRoots[shownCount++] = record;
+        j = numberStarts[record + 1];  // listed once: the rest of the record is not read
+        ++record;
     }
 }
 

@@ -50,7 +50,7 @@ struct TermData {
     // shownCount and termMarks are set by the queries before anything reads them.
     std::int32_t* shownRoots = nullptr;  // [recordCount + 1]
     std::int32_t shownCount = 0;
-    unsigned char* termMarks = nullptr;  // [termCount]
+    unsigned char* termMarks = nullptr;  // [termCount], and a 0 after them
 
     // Every record's number list, parsed once by the load: record i's numbers are
     // recordNumbers[numberStarts[i]] up to recordNumbers[numberStarts[i + 1]], root first.

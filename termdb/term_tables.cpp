@@ -28,7 +28,7 @@ bool allocateTermTables(TermData& data, std::int32_t termCount, std::int32_t rec
     const std::size_t pointerBytes = (terms + 2 * slots) * sizeof(const char*);
     const std::size_t shownBytes = slots * sizeof(std::int32_t);
     const std::size_t startBytes = withNumberStarts ? slots * sizeof(std::int32_t) : 0;
-    const std::size_t total = pointerBytes + shownBytes + startBytes + terms;
+    const std::size_t total = pointerBytes + shownBytes + startBytes + terms + 1;
     auto* block = static_cast<unsigned char*>(std::malloc(total));
     if (block == nullptr) {
         return false;
@@ -40,6 +40,7 @@ bool allocateTermTables(TermData& data, std::int32_t termCount, std::int32_t rec
     data.shownRoots = reinterpret_cast<std::int32_t*>(block + pointerBytes);
     data.numberStarts = withNumberStarts ? data.shownRoots + slots : nullptr;
     data.termMarks = block + pointerBytes + shownBytes + startBytes;
+    data.termMarks[terms] = 0;  // the mark of every number that names no term
     for (std::size_t i = 0; i < slots; ++i) {
         data.shownRoots[i] = static_cast<std::int32_t>(i);
     }
