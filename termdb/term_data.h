@@ -20,7 +20,8 @@ inline constexpr std::int32_t TERM_DATA_BAD_FORMAT = 9;
 // The name under which the program looks for its data, in the working directory.
 inline constexpr const char* TERM_DATA_FILE_NAME = "termData.lzma";
 
-// What the tables of a TermData live in; only term_data.cpp and term_cache.cpp look inside.
+// What the tables of a TermData live in; only the loaders (term_data, term_tables,
+// term_cache) look inside.
 struct TermStorage {
     void* tables = nullptr;         // one heap block: terms, records, roots, shownRoots, marks
     void* numbers = nullptr;        // heap block of the parsed record numbers, when built here
