@@ -63,8 +63,8 @@ for name in small big; do
   "$cli" --data "$file" info >/dev/null  # the cache for the searches
 done
 
-failed=0
-verdict() { if awk "BEGIN {exit !($1)}"; then echo PASS; else failed=1; echo FAIL; fi; }
+# Runs in a command substitution, so a miss is noted in a file rather than a variable.
+verdict() { if awk "BEGIN {exit !($1)}"; then echo PASS; else touch "$XDG_CACHE_HOME/missed"; echo FAIL; fi; }
 mb() { awk -v b="$1" 'BEGIN {print b / 1e6}'; }
 printf 'Moby (1x, %.1f MB of text) against 16x (%.1f MB), medians of %d\n' "$(mb "${text[small]}")" \
   "$(mb "${text[big]}")" "$rounds"
@@ -81,18 +81,19 @@ printf '  %-34s %8s KiB %8s KiB %8s   target <= 1.10  %s\n' "peak memory per tex
 printf '  %-34s %9d ms %9d ms\n' "load (cache off), whole" "$((load[small] / 1000))" "$((load[big] / 1000))"
 
 set -f
-for search in "roots hap*" "reverse felicit?*" "reverse *e*" "synonyms happy" "synonyms happy~a"; do
+# The large file's roots carry their copy's suffix, so its synonyms are asked of "happy~a".
+for search in "roots hap*" "reverse felicit?*" "reverse *e*" "synonyms happy~a"; do
   read -r -a args <<<"$search"
-  file=$small
-  [ "$search" = "synonyms happy~a" ] && file=$big
-  a=$(timed "$cli" --data "$small" "${args[@]}")
+  if [ "$search" = "synonyms happy~a" ]; then
+    a=$(timed "$cli" --data "$small" synonyms happy)
+  else
+    a=$(timed "$cli" --data "$small" "${args[@]}")
+  fi
   b=$(timed "$cli" --data "$big" "${args[@]}")
-  [ "$search" = "synonyms happy" ] && continue
-  [ "$search" = "synonyms happy~a" ] && a=$(timed "$cli" --data "$small" synonyms happy)
   r=$(awk -v a="$a" -v b="$b" 'BEGIN {printf "%.2f", b / a}')
   printf '  %-34s %9.2f ms %9.2f ms %8s   target <= 20  %s\n' "$search (warm cache)" \
     "$(awk -v u="$a" 'BEGIN {print u / 1000}')" "$(awk -v u="$b" 'BEGIN {print u / 1000}')" "$r" \
     "$(verdict "$r <= 20")"
 done
 set +f
-exit "$failed"
+[ ! -e "$XDG_CACHE_HOME/missed" ]
