@@ -1,6 +1,8 @@
 // The searches over a real term data file, each beside the same sweep done with glibc's
-// fnmatch, the matcher against a pathological pattern, and the reverse search of one rare
-// term against a plain pass over the record section.
+// fnmatch, the matcher against a pathological pattern, the reverse search of rare terms
+// against one memchr pass over the record section, the reverse search's collect over the
+// parsed record numbers against the reading of the record section that it replaces, and the
+// parsing's share of the load.
 //
 //   search_bench [benchmark flags] [TERM_DATA_FILE]      (default: termData.lzma)
 //
@@ -14,8 +16,11 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "number_list.h"
 #include "term_data.h"
+#include "term_tables.h"
 #include "wild_match.h"
 #include "wild_pattern.h"
 #ifdef QUILLARBOR_HAVE_REFERENCE
@@ -29,12 +34,15 @@ using termdb::TermData;
 constexpr int FNMATCH_FLAGS = FNM_CASEFOLD | FNM_NOESCAPE;
 
 const char* const PATTERNS[] = {"hap*", "*ness", "?at", "*a*b*c*", "*e*e*e*e*e*e*e*x"};
+// Reverse searches for the collect's two ways: rare terms, a middling and a dense pattern.
+const char* const COLLECT_PATTERNS[] = {"felicit?", "entomologic", "hap*",
+                                        "*ness",    "*e*",         "*a*b*c*"};
 
 // How long the reference search may try the pathological case before it gives up.
 constexpr std::chrono::seconds REFERENCE_CAP(3);
 
-TermData* data = nullptr;  // ~2 MB of tables, so on the heap
-std::int32_t fnmatchRoots[termdb::MAX_RECORDS];
+TermData* data = nullptr;
+std::vector<std::int32_t> fnmatchRoots;  // sized to the records once loaded
 
 // The root search done with fnmatch: same roots, same kind of result list.
 std::int32_t fnmatchFindRoots(const char* pattern) {
@@ -49,7 +57,7 @@ std::int32_t fnmatchFindRoots(const char* pattern) {
 
 // The first half of the reverse search done with fnmatch, into the same marks table.
 bool fnmatchMarkTerms(const char* pattern) {
-    std::memset(data->termMarks, 0, sizeof data->termMarks);
+    std::memset(data->termMarks, 0, static_cast<std::size_t>(data->termCount));
     bool marked = false;
     for (std::int32_t k = 0; k < data->termCount; ++k) {
         if (fnmatch(pattern, data->terms[k], FNMATCH_FLAGS) == 0) {
@@ -106,6 +114,91 @@ void reverseOurs(benchmark::State& state, const char* pattern) {
     state.counters["found"] = data->shownCount;
 }
 
+// The collect as it was before the index: every record read up to its first marked number.
+void scanMarkedRoots() {
+    data->shownCount = 0;
+    for (std::int32_t i = 0; i < data->recordCount; ++i) {
+        termdb::readNumberList(data->records[i], data->termCount, [&](std::int32_t n) {
+            if (data->termMarks[n] == 0) {
+                return true;
+            }
+            data->shownRoots[data->shownCount++] = i;
+            return false;
+        });
+    }
+}
+
+void collectScan(benchmark::State& state, const char* pattern) {
+    data->markMatchingTerms(pattern);
+    for (auto _ : state) {
+        scanMarkedRoots();
+        benchmark::ClobberMemory();
+    }
+    state.counters["found"] = data->shownCount;
+}
+
+void reverseScan(benchmark::State& state, const char* pattern) {
+    for (auto _ : state) {
+        if (data->markMatchingTerms(pattern)) {
+            scanMarkedRoots();
+        }
+        benchmark::ClobberMemory();
+    }
+    state.counters["found"] = data->shownCount;
+}
+
+// The floor of any reading of the record section: memchr for a byte it does not hold.
+void memchrPass(benchmark::State& state) {
+    const char* begin = data->records[0];
+    const auto length = static_cast<std::size_t>(data->records[data->recordCount] - begin);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(std::memchr(begin, '\x7f', length));
+    }
+    state.counters["bytes"] = static_cast<double>(length);
+}
+
+// What the number table adds to the load, at most: every number of every record parsed one
+// byte at a time and stored (the load does it in its record pass, which before parsed only
+// the roots, and reads plain records 8 bytes at a time, so it spends less).
+void numberParse(benchmark::State& state) {
+    std::vector<std::int32_t> numbers(
+        static_cast<std::size_t>(data->numberStarts[data->recordCount]));
+    for (auto _ : state) {
+        std::int32_t* out = numbers.data();
+        for (std::int32_t i = 0; i < data->recordCount; ++i) {
+            for (const char* q = data->records[i]; *q != '-'; ++q) {
+                std::int32_t number = 0;
+                for (; *q != ' '; ++q) {
+                    number = number * 10 + (*q - '0');
+                }
+                *out++ = number;
+            }
+        }
+        benchmark::ClobberMemory();
+    }
+    state.counters["table_bytes"] =
+        static_cast<double>((numbers.size() + data->recordCount + 1) * sizeof(std::int32_t));
+}
+
+// The table building alone over the decoded text: checks, terms, records, the number table.
+void tableBuild(benchmark::State& state) {
+    TermData tables;
+    tables.text = data->text;
+    tables.textLength = data->textLength;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(termdb::buildTermTables(tables));
+    }
+    termdb::releaseTermData(tables);  // the tables; the text stays data's
+}
+
+// The whole load of the data file, decoding it (the cache is off for this program).
+void wholeLoad(benchmark::State& state, const char* fileName) {
+    for (auto _ : state) {
+        const termdb::TermDataPtr loaded(new TermData());
+        benchmark::DoNotOptimize(termdb::loadTermDataFrom(*loaded, fileName));
+    }
+}
+
 void reverseFnmatch(benchmark::State& state, const char* pattern) {
     for (auto _ : state) {
         if (fnmatchMarkTerms(pattern)) {
@@ -157,7 +250,7 @@ bool plainAscii(const char* term) {
 // A term that stands in the last possible record only and that, as a pattern, marks only
 // itself: its reverse search has to read nearly every record to the end.
 std::string rareTerm() {
-    auto uses = std::make_unique<std::int32_t[]>(termdb::MAX_TERMS);
+    auto uses = std::make_unique<std::int32_t[]>(static_cast<std::size_t>(data->termCount));
     for (std::int32_t i = 0; i < data->recordCount; ++i) {
         std::int32_t number = 0;
         for (const char* p = data->records[i]; *p != '-'; ++p) {
@@ -213,6 +306,7 @@ void recordPass(benchmark::State& state) {
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
+    setenv("QUILLARBOR_NO_CACHE", "1", 1);  // every load here decodes
     const char* fileName = argc > 1 ? argv[1] : termdb::TERM_DATA_FILE_NAME;
     const termdb::TermDataPtr owned(new TermData());
     data = owned.get();
@@ -220,13 +314,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "search_bench: cannot load %s: %s\n", fileName, data->errorText);
         return 2;
     }
+    fnmatchRoots.resize(static_cast<std::size_t>(data->recordCount) + 1);
 
     // Both sweeps must agree, or the comparison means nothing.
     for (const char* pattern : PATTERNS) {
         data->findRoots(pattern);
         const std::int32_t theirs = fnmatchFindRoots(pattern);
-        if (theirs != data->shownCount ||
-            std::memcmp(fnmatchRoots, data->shownRoots, sizeof(std::int32_t) * theirs) != 0) {
+        if (theirs != data->shownCount || std::memcmp(fnmatchRoots.data(), data->shownRoots,
+                                                      sizeof(std::int32_t) * theirs) != 0) {
             std::fprintf(stderr, "search_bench: %s finds %d roots, fnmatch %d\n", pattern,
                          data->shownCount, theirs);
             return 2;
@@ -256,6 +351,28 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(("rare/collect/" + rare).c_str(), collect, rare.c_str());
     }
     benchmark::RegisterBenchmark("rare/record-pass", recordPass);
+    for (const char* pattern : COLLECT_PATTERNS) {
+        // Both ways must list the same records.
+        data->markMatchingTerms(pattern);
+        data->collectMarkedRoots();
+        const std::vector<std::int32_t> indexed(data->shownRoots,
+                                                data->shownRoots + data->shownCount);
+        scanMarkedRoots();
+        if (indexed !=
+            std::vector<std::int32_t>(data->shownRoots, data->shownRoots + data->shownCount)) {
+            std::fprintf(stderr, "search_bench: the collect's two ways differ for %s\n", pattern);
+            return 2;
+        }
+        const std::string p(pattern);
+        benchmark::RegisterBenchmark(("floor/collect/" + p).c_str(), collect, pattern);
+        benchmark::RegisterBenchmark(("floor/collect-scan/" + p).c_str(), collectScan, pattern);
+        benchmark::RegisterBenchmark(("floor/reverse/" + p).c_str(), reverseOurs, pattern);
+        benchmark::RegisterBenchmark(("floor/reverse-scan/" + p).c_str(), reverseScan, pattern);
+    }
+    benchmark::RegisterBenchmark("floor/memchr", memchrPass);
+    benchmark::RegisterBenchmark("load/numbers", numberParse)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("load/tables", tableBuild)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("load/whole", wholeLoad, fileName)->Unit(benchmark::kMillisecond);
 
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -11,7 +11,12 @@
 #   - 60 a's against *a*a*a*a*a*a*a*ab, against the backtracking search (capped);
 #     target: ours under 20 us a call;
 #   - the reverse search of a term that stands in one record, against one plain pass over
-#     the record section.
+#     the record section;
+#   - the reverse search of rare terms (felicit?, entomologic) against one memchr pass over
+#     the record section, target: at most 2x; the collect over the parsed numbers against
+#     the reading of the record section it replaced, for every pattern, target: no slower
+#     (5 % noise allowed); the parsing of the numbers against the whole load, target: at
+#     most 5 %.
 # Exits 1 when a target is missed.
 set -euo pipefail
 
@@ -104,6 +109,35 @@ if rare:
           f"ratio {seconds[collect] / pass_time:.2f}")
 else:
     print("  (no term stands in exactly one record)")
+
+print("\nreverse search at the floor: one memchr pass over the record section")
+floor = seconds["floor/memchr"]
+print(f"  {'memchr pass':<36} {ms('floor/memchr')}")
+collect_patterns = [n.split("/", 2)[2] for n in seconds if n.startswith("floor/collect/")]
+for p in ("felicit?", "entomologic"):
+    if f"floor/reverse/{p}" in seconds:
+        r = seconds[f"floor/reverse/{p}"] / floor
+        print(f"  {'reverse ' + repr(p):<36} {ms('floor/reverse/' + p)}   "
+              f"ratio {r:6.3f}   target <= 2.00  {verdict(r <= 2.0)}")
+print(f"\n  {'collect: pattern':<20} {'numbers':>13} {'text':>13} {'ratio':>7}   target <= 1.05")
+for p in collect_patterns:
+    ours, before = seconds[f"floor/collect/{p}"], seconds[f"floor/collect-scan/{p}"]
+    print(f"  {p:<20} {ms('floor/collect/' + p)} {ms('floor/collect-scan/' + p)} "
+          f"{ours / before:7.3f}   {verdict(ours <= before * 1.05)}")
+print(f"\n  {'reverse: pattern':<20} {'numbers':>13} {'text':>13} {'ratio':>7}   target <= 1.05")
+for p in collect_patterns:
+    ours, before = seconds[f"floor/reverse/{p}"], seconds[f"floor/reverse-scan/{p}"]
+    print(f"  {p:<20} {ms('floor/reverse/' + p)} {ms('floor/reverse-scan/' + p)} "
+          f"{ours / before:7.3f}   {verdict(ours <= before * 1.05)}")
+
+index, whole = seconds["load/numbers"], seconds["load/whole"]
+index_mb = counters["load/numbers"].get("table_bytes", 0) / 2**20
+print("\nthe number table's share of the load (parsing and storing every number; an upper")
+print("bound: this parse reads a byte at a time, the load's reads plain records 8 at a time)")
+print(f"  {'number table':<36} {ms('load/numbers')}   ({index_mb:.1f} MiB of memory)")
+print(f"  {'all table building (for scale)':<36} {ms('load/tables')}")
+print(f"  {'whole load (decode, tables, numbers)':<36} {ms('load/whole')}")
+print(f"  {'ratio':<36} {index / whole:10.3f}      target <= 0.05  {verdict(index / whole <= 0.05)}")
 
 sys.exit(1 if failed else 0)
 EOF

@@ -7,7 +7,9 @@
 # window titled "Quillarbor" (seen as the MapNotify event, not by polling), against
 # `xz --format=lzma --decompress --stdout` of the same termData.lzma to /dev/null, one of
 # each per round after an untimed warm-up, and prints the medians and their ratio (target: at
-# most 1.30; the decode is the floor, so Qt's start and the window should add little).
+# most 1.30 with the cache turned off; the decode is the floor, so Qt's start and the window
+# should add little). With the cache warm (written by the warm-up round, in a scratch folder)
+# the window must map in at most 0.30 of the bare decode.
 #
 # The program has no switch to report its own timings, so the time to fill the root list is
 # estimated from outside: how much longer the window takes to appear with all records than
@@ -33,9 +35,15 @@ from xsession import XSession
 build, rounds = sys.argv[2], int(sys.argv[3])
 program, cli = os.path.join(build, "quillarbor"), os.path.join(build, "quillarbor-cli")
 scratch = tempfile.mkdtemp(prefix="quillarbor-bench-")
+# The program's cache goes to the scratch folder; runs that must decode turn it off.
+os.environ["XDG_CACHE_HOME"] = os.path.join(scratch, "cache")
+os.environ.pop("QUILLARBOR_NO_CACHE", None)
+NO_CACHE = {"QUILLARBOR_NO_CACHE": "1"}
 full = os.path.join(build, "termData.lzma")
 empty = os.path.join(scratch, "empty.lzma")
-open(os.path.join(scratch, "empty.txt"), "w").close()
+# build refuses a text without any term, so the "empty" data holds one record of one term.
+with open(os.path.join(scratch, "empty.txt"), "w") as f:
+    f.write("a\n")
 subprocess.run([cli, "build", os.path.join(scratch, "empty.txt"), empty], check=True)
 folders = {}
 for name, data in (("full", full), ("empty", empty)):
@@ -46,14 +54,16 @@ for name, data in (("full", full), ("empty", empty)):
 
 def timed(command, **kw):
     t0 = time.monotonic()
-    subprocess.run(command, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, check=True, **kw)
+    subprocess.run(command, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, check=True,
+                   env=dict(os.environ, **NO_CACHE), **kw)
     return time.monotonic() - t0
 
 
-def to_window(x, folder):
+def to_window(x, folder, cache=False):
     """Seconds from the start of the program to the server mapping its window."""
+    env = x.env() if cache else x.env(**NO_CACHE)
     t0 = time.monotonic()
-    proc = subprocess.Popen([program], cwd=folder, env=x.env(), stdin=subprocess.DEVNULL,
+    proc = subprocess.Popen([program], cwd=folder, env=env, stdin=subprocess.DEVNULL,
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     window = x.wait_for(lambda e: e.kind == "map" and e.name == "Quillarbor" and e.time >= t0,
                         60)
@@ -69,13 +79,14 @@ def to_window(x, folder):
 
 
 decode = ["xz", "--format=lzma", "--decompress", "--stdout", full]
-samples = {k: [] for k in ("window", "xz", "window_empty", "info", "info_empty")}
+samples = {k: [] for k in ("window", "window_warm", "xz", "window_empty", "info", "info_empty")}
 try:
     with XSession() as x:
         for r in range(rounds + 1):  # round 0 warms the caches and is not counted
             got = {
                 "xz": timed(decode),
                 "window": to_window(x, folders["full"]),
+                "window_warm": to_window(x, folders["full"], cache=True),
                 "window_empty": to_window(x, folders["empty"]),
                 "info": timed([cli, "--data", full, "info"]),
                 "info_empty": timed([cli, "--data", empty, "info"]),
@@ -90,7 +101,8 @@ ms = {k: 1000 * statistics.median(v) for k, v in samples.items()}
 ratio = ms["window"] / ms["xz"]
 load = ms["info"] - ms["info_empty"]
 fill = (ms["window"] - ms["window_empty"]) - load
-start_ok, fill_ok = ratio <= 1.30, fill < load / 10
+warm_ratio = ms["window_warm"] / ms["xz"]
+start_ok, fill_ok, warm_ok = ratio <= 1.30, fill < load / 10, warm_ratio <= 0.30
 
 
 def row(label, value, note=""):
@@ -98,14 +110,16 @@ def row(label, value, note=""):
 
 
 print(f"start-up of quillarbor on {full}, {rounds} rounds, medians")
-row("quillarbor: start to window mapped", f"{ms['window']:.1f} ms")
+row("quillarbor, cache off: start to window mapped", f"{ms['window']:.1f} ms")
+row("quillarbor, cache warm: start to window mapped", f"{ms['window_warm']:.1f} ms")
 row("xz --format=lzma -d (the floor)", f"{ms['xz']:.1f} ms")
-row("ratio", f"{ratio:.3f}", f"  target <= 1.30  {'PASS' if start_ok else 'FAIL'}")
+row("ratio, cache off", f"{ratio:.3f}", f"  target <= 1.30  {'PASS' if start_ok else 'FAIL'}")
+row("ratio, cache warm", f"{warm_ratio:.3f}", f"  target <= 0.30  {'PASS' if warm_ok else 'FAIL'}")
 print("root list fill, estimated (window's growth with all records minus the load's)")
 row("quillarbor on data without records", f"{ms['window_empty']:.1f} ms")
 row("quillarbor-cli info, all records", f"{ms['info']:.1f} ms")
 row("quillarbor-cli info, no records", f"{ms['info_empty']:.1f} ms")
 row("fill estimate", f"{fill:.1f} ms",
     f"  target < {load / 10:.1f} ms (a tenth of the load)  {'PASS' if fill_ok else 'FAIL'}")
-sys.exit(0 if start_ok and fill_ok else 1)
+sys.exit(0 if start_ok and fill_ok and warm_ok else 1)
 EOF

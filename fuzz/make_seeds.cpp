@@ -1,8 +1,8 @@
 // Writes the seed corpora of the fuzz targets: term data texts, and .lzma files made from
 // them. Everything is generated, so the corpora need no binary files in the repository.
 //
-//   fuzz_make_seeds OUT_DIR      writes OUT_DIR/term_text/*, OUT_DIR/lzma_file/* and
-//                                OUT_DIR/term_source/*
+//   fuzz_make_seeds OUT_DIR      writes OUT_DIR/term_text/*, OUT_DIR/lzma_file/*,
+//                                OUT_DIR/term_source/* and OUT_DIR/term_cache/*
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "lzma_file_writer.h"
+#include "term_cache.h"
+#include "term_data.h"
 #include "term_text_writer.h"
 
 namespace {
@@ -57,6 +59,19 @@ Records generatedRecords() {
 
 std::string withAnnounced(std::string image, std::uint64_t size) {
     return termdb::withLzmaAnnouncedSize(std::move(image), size);
+}
+
+// The cache file of a text, as the program writes it, under a made-up key.
+std::string cacheOf(const std::string& text) {
+    termdb::TermData data;
+    data.text = text.data();
+    data.textLength = static_cast<std::int32_t>(text.size());
+    std::string bytes;
+    if (termdb::buildTermTables(data)) {
+        bytes = termdb::termCacheBytes(data, {0x0123456789ABCDEFu, 4242});
+    }
+    termdb::releaseTermData(data);
+    return bytes;
 }
 
 bool write(const fs::path& path, const std::string& bytes) {
@@ -142,6 +157,18 @@ int main(int argc, char** argv) {
     files["bad-cut-short"] = files["good-generated-fast"].substr(0, 200);
     for (const auto& [name, image] : files) {
         ok = write(fileDir / (name + ".lzma"), image) && ok;
+    }
+
+    // Caches of good texts, and the same cut short.
+    const fs::path cacheDir = fs::path(argv[1]) / "term_cache";
+    fs::create_directories(cacheDir);
+    for (const char* name : {"good-example", "good-generated", "good-no-records", "good-no-terms",
+                             "good-separator-dot", "good-stray-bytes-before-dot"}) {
+        const std::string cache = cacheOf(texts.at(name));
+        ok = !cache.empty() && write(cacheDir / (std::string(name) + ".cache"), cache) && ok;
+        ok = write(cacheDir / ("bad-cut-" + std::string(name) + ".cache"),
+                   cache.substr(0, cache.size() / 2)) &&
+             ok;
     }
 
     if (!ok) {

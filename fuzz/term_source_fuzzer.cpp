@@ -20,7 +20,7 @@ void check(bool condition) {
     }
 }
 
-// Too large for the stack; it lives for the whole run.
+// Reused by every run; its tables are freed after each.
 termdb::TermData data;
 
 // No term begins or ends with a blank, holds a line end, a '.' or a NUL.
@@ -50,7 +50,7 @@ void convertAndLoad(std::string_view source, quillarbor_cli::SourceEncoding enco
     check(data.termCount == converted.termCount);
     check(data.recordCount == converted.recordCount);
     checkTerms();
-    data.text = nullptr;
+    termdb::releaseTermData(data);  // the tables; the text is ours
 }
 
 }  // namespace

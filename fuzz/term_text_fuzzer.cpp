@@ -19,7 +19,7 @@ class SilentHost : public termdb::MessageHost {
     void show(const termdb::Message&) override {}
 };
 
-// Both are far too large for the stack; they live for the whole run.
+// Both live for the whole run; the tables are freed after each input.
 termdb::TermData data;
 termdb::SynonymList list;
 
@@ -35,8 +35,8 @@ bool inside(const char* p, const char* begin, const char* end) {
 
 // Every table entry points into the text, and every term ends with its NUL inside it.
 void checkTables(const char* begin, const char* end) {
-    check(data.termCount >= 0 && data.termCount <= termdb::MAX_TERMS);
-    check(data.recordCount >= 0 && data.recordCount < termdb::MAX_RECORDS);
+    check(data.termCount >= 0 && data.termCount <= end - begin);
+    check(data.recordCount >= 0 && data.recordCount <= (end - begin) / 5);
     for (std::int32_t k = 0; k < data.termCount; ++k) {
         const char* term = data.terms[k];
         check(inside(term, begin, end));
@@ -49,6 +49,15 @@ void checkTables(const char* begin, const char* end) {
     }
     check(data.roots[data.recordCount] == nullptr);
     check(data.shownRoots[data.recordCount] == data.recordCount);
+    // The number table: each record's numbers, the root's first.
+    check(data.numberStarts[0] == 0);
+    for (std::int32_t i = 0; i < data.recordCount; ++i) {
+        check(data.numberStarts[i] < data.numberStarts[i + 1]);
+        check(data.terms[data.recordNumbers[data.numberStarts[i]]] == data.roots[i]);
+        for (std::int32_t at = data.numberStarts[i]; at < data.numberStarts[i + 1]; ++at) {
+            check(data.recordNumbers[at] >= 0 && data.recordNumbers[at] < data.termCount);
+        }
+    }
 }
 
 // The searches the window runs, with a few fixed patterns; every result names a record.
@@ -99,7 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     } else {
         check(data.errorCode == termdb::TERM_DATA_BAD_FORMAT && data.errorText != nullptr);
     }
-    data.text = nullptr;
+    termdb::releaseTermData(data);  // the tables; the text is ours
     std::free(text);
     return 0;
 }

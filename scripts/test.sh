@@ -8,6 +8,10 @@ build_dir=${1:-$root/build}
 "$root/scripts/setup.sh" "$build_dir"
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
+# ctest gives every test a scratch cache folder; this covers anything run beside them.
+XDG_CACHE_HOME=$(mktemp -d)
+export XDG_CACHE_HOME
+trap 'rm -rf "$XDG_CACHE_HOME"' EXIT
 cd "$build_dir"
 ctest --output-on-failure --parallel "$(nproc)" --timeout 600
 

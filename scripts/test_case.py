@@ -2,6 +2,7 @@
 the exceptions that end a case, running one case to its status, and the check that a program
 started as a desktop entry says opens its window and ends on Escape."""
 
+import os
 import shutil
 import subprocess
 import tempfile
@@ -39,7 +40,10 @@ def run_tool(*command, timeout=60, **kw):
 
 def run_case(name, case, *args):
     """Runs case(*args), prints how it ended and returns the exit status for ctest. A missing
-    tool or X server skips the case."""
+    tool or X server skips the case. The programs a case starts keep their cache in a scratch
+    folder of the case's own, never in the user's."""
+    cache_home = tempfile.mkdtemp(prefix="quillarbor-cache-")
+    os.environ["XDG_CACHE_HOME"] = cache_home
     try:
         case(*args)
     except (Skipped, Unavailable) as reason:
@@ -48,6 +52,8 @@ def run_case(name, case, *args):
     except Failure as failure:
         print(f"FAIL {name}: {failure}")
         return 1
+    finally:
+        shutil.rmtree(cache_home, ignore_errors=True)
     print(f"PASS {name}")
     return 0
 

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "term_data.h"
 
@@ -16,16 +17,28 @@ inline constexpr char MATCH_MARK[] = "-> ";
 inline constexpr std::size_t MATCH_MARK_LENGTH = sizeof MATCH_MARK - 1;
 
 struct SynonymList {
-    const char* synonyms[SYNONYM_SLOTS];  // pointers into the TermData's text, not copies
-    std::int32_t synonymCount;
+    SynonymList() = default;
+    SynonymList(const SynonymList&) = delete;
+    SynonymList& operator=(const SynonymList&) = delete;
+
+    // Pointers into the TermData's text, not copies; the storage is sized to the data's
+    // longest record, up to SYNONYM_SLOTS.
+    const char** synonyms = noEntries;
+    std::int32_t synonymCount = 0;
 
     // Rebuilds the list from record `record` of data: its root, then its entries in record
     // order, at most SYNONYM_SLOTS - 1 of them. For an index outside the records shows the
-    // internal-error box (title "Quillarbor Error") and leaves the list empty.
+    // internal-error box (title "Quillarbor Error") and leaves the list empty. Allocates
+    // only when data's longest record needs more room than the list has.
     void addSynonyms(const TermData& data, std::int32_t record);
 
     // Empties the list: count 0, first entry null.
     void clear();
+
+  private:
+    const char* noEntries[1] = {nullptr};
+    std::unique_ptr<const char*[]> storage;
+    std::int32_t capacity = 1;
 };
 
 }  // namespace termdb

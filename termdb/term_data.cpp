@@ -1,12 +1,17 @@
 #include "term_data.h"
 
+#include <bit>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "lzma_file.h"
+#include "mapped_file.h"
 #include "message_host.h"
 #include "record_check.h"
+#include "term_cache.h"
+#include "term_tables.h"
 
 namespace termdb {
 namespace {
@@ -27,19 +32,30 @@ bool formatFailure(TermData& data, const char* what, std::int32_t record) {
     return false;
 }
 
+// The reader's own words for memory that cannot be had, so both report it alike.
+bool memoryFailure(TermData& data) {
+    data.errorCode = LZMA_FILE_BAD_PROPS_OR_MEM;
+    data.errorText = "Cannot allocate memory";
+    return false;
+}
+
+struct MallocFree {
+    void operator()(void* block) const { std::free(block); }
+};
+template <typename T>
+using MallocArray = std::unique_ptr<T[], MallocFree>;
+
+template <typename T>
+MallocArray<T> mallocArray(std::size_t count) {
+    return MallocArray<T>(static_cast<T*>(std::malloc((count == 0 ? 1 : count) * sizeof(T))));
+}
+
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-// Records one record start: the table entry, the identity listing, and the count.
-void noteRecordStart(TermData& data, const char* position) {
-    data.records[data.recordCount] = position;
-    data.shownRoots[data.recordCount] = data.recordCount;
-    ++data.recordCount;
-}
-
-// Checks the record that starts at p byte by byte, noting its root. Returns the position of
-// its '-', or null after reporting what is wrong.
+// Checks the record that starts at p byte by byte. Returns the position of its '-', or null
+// after reporting what is wrong.
 const char* checkRecordBytes(TermData& data, const char* p, const char* end, std::int32_t record) {
     bool first = true;
     while (p < end && *p != '-') {
@@ -63,10 +79,7 @@ const char* checkRecordBytes(TermData& data, const char* p, const char* end, std
             return nullptr;
         }
         ++p;
-        if (first) {
-            data.roots[record] = data.terms[number];
-            first = false;
-        }
+        first = false;
     }
     if (first) {
         formatFailure(data, "a record without a root", record);
@@ -84,85 +97,184 @@ int digitCount(std::int32_t n) {
     return digits;
 }
 
+// Parses the number of at most 7 digits at p, which a blank ends, from the 8 bytes at p: the
+// digits' count is the place of the first byte without bit 4 (digits 0x30 to 0x39 have it,
+// the blank does not), and three multiplications combine the digits pairwise.
+std::uint32_t parseShortNumber(const char* p, int& digits) {
+    std::uint64_t chunk = 0;
+    std::memcpy(&chunk, p, sizeof chunk);
+    digits = std::countr_zero(~chunk & 0x1010101010101010u) / 8;
+    // The digits to the top bytes, zeros below them as leading zeros; what followed the
+    // number is shifted out.
+    std::uint64_t v = (chunk - 0x3030303030303030u) << (8 * (8 - digits));
+    v = v * 10 + (v >> 8);
+    v = ((v & 0x000000FF000000FFu) * (100 + (1000000ull << 32)) +
+         ((v >> 16) & 0x000000FF000000FFu) * (1 + (10000ull << 32))) >>
+        32;
+    return static_cast<std::uint32_t>(v);
+}
+
+// Stores the numbers of the checked record body [p, dash) at out and returns the end of
+// what it stored. The parse dominates the load after the decode, so when short says that no
+// number has more than 7 digits they are read 8 bytes at a time where the text allows.
+std::int32_t* parseNumbers(const char* p, const char* dash, const char* end, bool shortNumbers,
+                           std::int32_t* out) {
+    const char* q = p;
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    if (shortNumbers) {
+        for (; q < dash && end - q >= 8; ++q) {
+            int digits = 0;
+            *out++ = static_cast<std::int32_t>(parseShortNumber(q, digits));
+            q += digits;
+        }
+    }
+#endif
+    for (; q < dash; ++q) {
+        std::int32_t number = 0;
+        for (; *q != ' '; ++q) {
+            number = number * 10 + (*q - '0');
+        }
+        *out++ = number;
+    }
+    return out;
+}
+
 }  // namespace
 
 bool buildTermTables(TermData& data) {
+    dropTermTables(data);  // the tables of an earlier build; the text is the caller's
     data.termCount = 0;
     data.recordCount = 0;
     const char* const begin = data.text;
     const char* const end = data.text + data.textLength;
 
-    // Term section: each NUL ends a term; the first '.' ends the section.
+    // Term section: each NUL ends a term; the first '.' ends the section. The terms are
+    // counted first so that the table is sized to them.
     const auto* dot = static_cast<const char*>(std::memchr(begin, '.', end - begin));
     if (dot == nullptr) {
         return formatFailure(data, "no '.' ends the term section", -1);
     }
-    for (const char* termStart = begin;;) {
-        const auto* nul = static_cast<const char*>(std::memchr(termStart, '\0', dot - termStart));
-        if (nul == nullptr) {
-            break;
-        }
-        if (data.termCount == MAX_TERMS) {
-            return formatFailure(data, "more terms than the program can hold", -1);
-        }
-        data.terms[data.termCount++] = termStart;
-        termStart = nul + 1;
+    const std::int64_t termCount = countTerms(begin, dot);
+    // Each record takes 5 bytes at least ("0 -1" and its separator): a bound for the
+    // record starts, which are noted before the records are counted.
+    // Likewise each number takes 2 bytes at least: a bound for the parsed numbers. Memory
+    // that is only reserved costs nothing until it is written, and the numbers' block is
+    // cut to its size at the end.
+    const std::size_t recordBound = static_cast<std::size_t>(end - dot) / 5 + 1;
+    const std::size_t numberBound = static_cast<std::size_t>(end - dot) / 2 + 1;
+    MallocArray<std::int32_t> recordStarts = mallocArray<std::int32_t>(recordBound);
+    MallocArray<std::int32_t> numberStarts = mallocArray<std::int32_t>(recordBound);
+    MallocArray<std::int32_t> numbers = mallocArray<std::int32_t>(numberBound);
+    if (!recordStarts || !numberStarts || !numbers) {
+        return memoryFailure(data);
     }
+    const MallocArray<const char*> termTable =
+        mallocArray<const char*>(static_cast<std::size_t>(termCount));
+    if (!termTable) {
+        return memoryFailure(data);
+    }
+    data.terms = termTable.get();
+    scanTerms(data, begin, dot);
+    data.termCount = static_cast<std::int32_t>(termCount);
 
     // Record section: each record is one or more numbers, each followed by one blank, then
     // "-1" and a separator byte that is never examined. The root is the first number; every
     // number must name a term. A '.' where a record would begin closes the section.
     // A body with no number of as many digits as the largest term number is checked 64
-    // bytes at a time; any other goes through the byte-by-byte check.
+    // bytes at a time; any other goes through the byte-by-byte check. Once checked, its
+    // numbers are parsed into the number table.
     const int plainDigits = data.termCount > 0 ? digitCount(data.termCount - 1) : 0;
+    // In a plain body every number has fewer digits than plainDigits, so at most 7 below
+    // 10^7 terms: those are parsed 8 bytes at a time. (A checked body may hold longer ones,
+    // with leading zeros.)
+    const bool shortNumbers = data.termCount <= 10000000;
     const char* p = dot + 1;
+    std::int32_t recordCount = 0;
+    std::int32_t longest = 0;
+    std::int32_t numberCount = 0;
     while (true) {
         if (p == end) {
-            return formatFailure(data, "no '.' closes the record section", data.recordCount);
+            data.terms = nullptr;
+            return formatFailure(data, "no '.' closes the record section", recordCount);
         }
         if (*p == '.') {
             break;
         }
-        if (data.recordCount == MAX_RECORDS - 1) {
-            return formatFailure(data, "more records than the program can hold", -1);
-        }
-        const std::int32_t record = data.recordCount;
-        noteRecordStart(data, p);
+        const std::int32_t record = recordCount;
+        recordStarts[record] = static_cast<std::int32_t>(p - begin);
+        numberStarts[record] = numberCount;
+        ++recordCount;
         const auto* dash = static_cast<const char*>(std::memchr(p, '-', end - p));
-        if (dash != nullptr && recordBodyIsPlain(p, dash, end, plainDigits)) {
-            std::int32_t root = 0;
-            for (const char* q = p; *q != ' '; ++q) {
-                root = root * 10 + (*q - '0');
-            }
-            data.roots[record] = data.terms[root];
-        } else {
+        const bool plain = dash != nullptr && recordBodyIsPlain(p, dash, end, plainDigits);
+        if (!plain) {
             dash = checkRecordBytes(data, p, end, record);
             if (dash == nullptr) {
+                data.terms = nullptr;
                 return false;
             }
         }
+        std::int32_t* out =
+            parseNumbers(p, dash, end, plain && shortNumbers, numbers.get() + numberCount);
+        const auto listed = static_cast<std::int32_t>(out - (numbers.get() + numberCount));
+        numberCount += listed;
+        longest = listed > longest ? listed : longest;
         if (end - dash < 3 || dash[1] != '1') {
+            data.terms = nullptr;
             return formatFailure(data, "a record not ended by \"-1\" and a separator", record);
         }
         p = dash + 3;
     }
-    // The start after the last record, noted like any other, begins no record.
-    noteRecordStart(data, p);
-    --data.recordCount;
-    data.roots[data.recordCount] = nullptr;
+    data.terms = nullptr;
+
+    // The tables, sized to what was counted.
+    if (!allocateTermTables(data, data.termCount, recordCount, true)) {
+        return memoryFailure(data);
+    }
+    std::memcpy(data.terms, termTable.get(),
+                static_cast<std::size_t>(termCount) * sizeof(const char*));
+    auto* starts = const_cast<std::int32_t*>(data.numberStarts);  // in the block just made
+    for (std::int32_t i = 0; i < recordCount; ++i) {
+        data.records[i] = begin + recordStarts[i];
+        data.roots[i] = data.terms[numbers[numberStarts[i]]];
+        starts[i] = numberStarts[i];
+    }
+    // The start after the last record begins no record.
+    data.records[recordCount] = p;
+    data.roots[recordCount] = nullptr;
+    starts[recordCount] = numberCount;
+    data.recordCount = recordCount;
+    data.longestRecord = longest;
+    // Cutting a block down keeps its bytes; should it fail, the larger block serves.
+    void* cut =
+        std::realloc(numbers.get(), (numberCount == 0 ? 1 : numberCount) * sizeof(std::int32_t));
+    data.storage.numbers = cut != nullptr ? cut : numbers.get();
+    numbers.release();
+    data.recordNumbers = static_cast<const std::int32_t*>(data.storage.numbers);
     return true;
 }
 
 bool loadTermDataFrom(TermData& data, const char* fileName) {
+    releaseTermData(data);
     data.termCount = 0;
     data.recordCount = 0;
-    data.text = readLzmaFile(fileName, data.textLength, data.errorCode, data.errorText);
-    if (data.text == nullptr) {
+    data.errorCode = 0;
+    data.errorText = "";
+    const CacheSlot cache = findCacheSlot(fileName);
+    if (cache.usable && openTermCache(data, cache)) {
+        return true;
+    }
+    char* text = readLzmaFile(fileName, data.textLength, data.errorCode, data.errorText);
+    if (text == nullptr) {
         return false;
     }
+    data.text = text;
+    data.storage.ownedText = text;
     if (!buildTermTables(data)) {
         releaseTermData(data);
         return false;
+    }
+    if (cache.usable) {
+        saveTermCache(data, cache, fileName);
     }
     return true;
 }
@@ -185,7 +297,14 @@ void loadTermData(TermData& data) {
 }
 
 void releaseTermData(TermData& data) {
-    std::free(data.text);
+    dropTermTables(data);
+    std::free(data.storage.ownedText);
+    data.storage.ownedText = nullptr;
+    if (data.storage.mapping != nullptr) {
+        unmapFile(data.storage.mapping, data.storage.mappingSize);
+        data.storage.mapping = nullptr;
+        data.storage.mappingSize = 0;
+    }
     data.text = nullptr;
 }
 

@@ -1,5 +1,5 @@
-// The thesaurus in memory: the decompressed term data text and fixed-capacity tables of
-// pointers into it.
+// The thesaurus in memory: the decompressed term data text and tables of pointers into it,
+// each sized from the counts that the load finds.
 //
 // The text has two sections. The term section is term 0, NUL, term 1, NUL, ... up to the
 // first '.'. The record section that follows holds one record per root: the root's term
@@ -7,14 +7,11 @@
 // "-1" and one separator byte. A '.' after the last record's separator closes it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
 namespace termdb {
-
-inline constexpr int MAX_TERMS = 103400;
-// Loading uses one slot beyond the last record, so a text holds at most MAX_RECORDS - 1.
-inline constexpr int MAX_RECORDS = 30300;
 
 // Error code that loadTermDataFrom reports for a text that breaks the format; the reader
 // itself never uses it.
@@ -23,25 +20,47 @@ inline constexpr std::int32_t TERM_DATA_BAD_FORMAT = 9;
 // The name under which the program looks for its data, in the working directory.
 inline constexpr const char* TERM_DATA_FILE_NAME = "termData.lzma";
 
+// What the tables of a TermData live in; only the loaders (term_data, term_tables,
+// term_cache) look inside.
+struct TermStorage {
+    void* tables = nullptr;         // one heap block: terms, records, roots, shownRoots, marks
+    void* numbers = nullptr;        // heap block of the parsed record numbers, when built here
+    char* ownedText = nullptr;      // the decoded text, when it is not in a cache mapping
+    const void* mapping = nullptr;  // the mapped cache file the text and numbers lie in
+    std::size_t mappingSize = 0;
+};
+
 struct TermData {
-    std::int32_t errorCode;  // 0, or the code of the failed load
-    const char* errorText;   // "", or the text of the failed load (owned by the loader)
-    std::int32_t textLength;
+    std::int32_t errorCode = 0;  // 0, or the code of the failed load
+    const char* errorText = "";  // "", or the text of the failed load (owned by the loader)
+    std::int32_t textLength = 0;
 
-    const char* terms[MAX_TERMS];  // terms[k]: first byte of term k in text
-    std::int32_t termCount;
-    const char* records[MAX_RECORDS];  // records[i]: first byte of record i; [recordCount] is
-                                       // the byte after the last record
-    std::int32_t recordCount;
-    const char* roots[MAX_RECORDS];  // roots[i]: the root term of record i; [recordCount] null
+    const char** terms = nullptr;  // [termCount] terms[k]: first byte of term k in text
+    std::int32_t termCount = 0;
+    const char** records = nullptr;  // [recordCount + 1] records[i]: first byte of record i;
+                                     // [recordCount] is the byte after the last record
+    std::int32_t recordCount = 0;
+    const char** roots = nullptr;  // [recordCount + 1] roots[i]: the root term of record i;
+                                   // [recordCount] null
 
-    char* text;  // the decompressed text; owned, freed by releaseTermData
+    // The text (textLength bytes, not NUL-terminated): decoded on the heap, or lying in the
+    // mapped cache file. Released by releaseTermData.
+    const char* text = nullptr;
 
     // Query results (queries.cpp). After loading, shownRoots[i] = i for 0..recordCount;
     // shownCount and termMarks are set by the queries before anything reads them.
-    std::int32_t shownRoots[MAX_RECORDS];
-    std::int32_t shownCount;
-    unsigned char termMarks[MAX_TERMS];
+    std::int32_t* shownRoots = nullptr;  // [recordCount + 1]
+    std::int32_t shownCount = 0;
+    unsigned char* termMarks = nullptr;  // [termCount], and a 0 after them
+
+    // Every record's number list, parsed once by the load: record i's numbers are
+    // recordNumbers[numberStarts[i]] up to recordNumbers[numberStarts[i + 1]], root first.
+    // The reverse search reads these instead of the digits of the record section.
+    const std::int32_t* numberStarts = nullptr;   // [recordCount + 1]
+    const std::int32_t* recordNumbers = nullptr;  // [numberStarts[recordCount]]
+    std::int32_t longestRecord = 0;               // the most numbers one record holds
+
+    TermStorage storage;
 
     // Lists in shownRoots the records whose root matches pattern, in data order. Returns
     // shownCount > 0. On too many stars, shows the warning once and leaves shownCount -1.
@@ -49,7 +68,8 @@ struct TermData {
     // Marks in termMarks every term that matches pattern (all other bytes 0). Returns whether
     // anything was marked; false after the too-many-stars warning. shownRoots is untouched.
     bool markMatchingTerms(const char* pattern);
-    // Lists in shownRoots every record that holds a marked term, in data order.
+    // Lists in shownRoots every record that holds a marked term, in data order. Reads
+    // recordNumbers; a number there that names no term is passed over.
     void collectMarkedRoots();
     // Lists every record in data order; leaves shownCount alone.
     void showAllRoots();
@@ -59,12 +79,18 @@ struct TermData {
 // false with data.errorCode and data.errorText set (the reader's codes, or
 // TERM_DATA_BAD_FORMAT with a text saying what is wrong and where), and data.text null.
 // Every number of a loaded text is a valid term index, so the queries can rely on it.
+//
+// A valid cache of this very file (see term_cache.h) is used instead of decoding it; after
+// a decode the cache is written. Results and messages are the same either way, and the
+// cache is skipped altogether when the environment holds QUILLARBOR_NO_CACHE=1.
 bool loadTermDataFrom(TermData& data, const char* fileName);
 
 // Builds the tables over data.text (data.textLength bytes, not NUL-terminated, owned by the
 // caller while this runs), checking the format on the way; never reads outside the text.
-// Returns false with errorCode TERM_DATA_BAD_FORMAT and a text saying what is wrong and
-// where. loadTermDataFrom calls it after reading the file; the fuzz target calls it directly.
+// Frees the tables of an earlier build of data first. Returns false with errorCode
+// TERM_DATA_BAD_FORMAT and a text saying what is wrong and where (or the reader's code 7,
+// "Cannot allocate memory", when the tables cannot be had). loadTermDataFrom calls it after
+// reading the file; the fuzz target calls it directly.
 bool buildTermTables(TermData& data);
 
 // Formats the load-failure message for the failed load of fileName into out (500 bytes).
@@ -75,10 +101,11 @@ void formatLoadFailure(const TermData& data, const char* fileName, char (&out)[5
 // the process with exit status 1. Returns only with the tables built.
 void loadTermData(TermData& data);
 
-// Frees the text if it is set; every pointer into it dies with it.
+// Frees the tables, the text and the cache mapping, whichever are set; every pointer into
+// them dies with them. The counts stay as they were.
 void releaseTermData(TermData& data);
 
-// A TermData on the heap (it is about 1.5 MB) that releases its text and then itself.
+// A TermData on the heap that releases its tables and text and then itself.
 struct TermDataRelease {
     void operator()(TermData* data) const {
         releaseTermData(*data);

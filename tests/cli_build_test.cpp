@@ -378,14 +378,6 @@ TEST_P(CliBuildRefusal, ExitsWithStatusTwoAndLeavesEverythingAlone) {
     }
 }
 
-const std::string tooManyRecords = [] {
-    std::string text;
-    for (int i = 0; i < termdb::MAX_RECORDS; ++i) {
-        text += "a,b\r\n";
-    }
-    return text;
-}();
-
 constexpr const char* GOOD = "a,b\r\n";
 constexpr const char* SAME_FILE =
     "quillarbor-cli: cannot write '{OUT}': OUT is the same file as SOURCE\n";
@@ -406,8 +398,6 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"CharacterBeyondWindows1252", SourceKind::Text, "a\n\xE4\xB8\x80\n", true,
                     OutKind::New,
                     "{SOURCE}:2: U+4E00 cannot be written in Windows-1252 (byte 1 of the line)\n"},
-        RefusalCase{"TooManyRecords", SourceKind::Text, tooManyRecords.c_str(), false,
-                    OutKind::Existing, "{SOURCE}:30300: more than 30299 records\n"},
         RefusalCase{"EmptySource", SourceKind::Text, "", false, OutKind::Existing,
                     "{SOURCE}: no record: the source holds no term\n"},
         RefusalCase{"OnlyCommasAndBlanks", SourceKind::Text, ",,\r\n , \t,\n\n", false,

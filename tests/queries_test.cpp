@@ -139,7 +139,7 @@ TEST(MarkMatchingTerms, MarksExactlyTheMatchingTerms) {
     EXPECT_TRUE(data->markMatchingTerms("GLAD*"));
     const int glad = termIndex(*data, "glad");
     const int gladness = termIndex(*data, "gladness");
-    for (int k = 0; k < termdb::MAX_TERMS; ++k) {
+    for (int k = 0; k < data->termCount; ++k) {
         EXPECT_EQ(data->termMarks[k], (k == glad || k == gladness) ? 1 : 0) << "term " << k;
     }
 }
@@ -157,7 +157,7 @@ TEST(MarkMatchingTerms, ASecondCallClearsTheMarksOfTheFirst) {
     ASSERT_TRUE(data->markMatchingTerms("*"));
     data->shownCount = 4;
     EXPECT_FALSE(data->markMatchingTerms("zzz"));
-    EXPECT_TRUE(std::all_of(data->termMarks, data->termMarks + termdb::MAX_TERMS,
+    EXPECT_TRUE(std::all_of(data->termMarks, data->termMarks + data->termCount,
                             [](unsigned char mark) { return mark == 0; }));
     EXPECT_EQ(data->shownCount, 4) << "marking leaves the listing alone";
 }
@@ -168,7 +168,7 @@ TEST(MarkMatchingTerms, NineStarsWarnOnceAndMarkNothing) {
     const RecordingHost host;
     EXPECT_FALSE(data->markMatchingTerms("*a*********"));
     EXPECT_EQ(host.messages.size(), 1u);
-    EXPECT_TRUE(std::all_of(data->termMarks, data->termMarks + termdb::MAX_TERMS,
+    EXPECT_TRUE(std::all_of(data->termMarks, data->termMarks + data->termCount,
                             [](unsigned char mark) { return mark == 0; }));
 }
 

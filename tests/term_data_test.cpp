@@ -12,8 +12,9 @@
 namespace {
 
 using namespace std::string_literals;
-using termdb::MAX_RECORDS;
-using termdb::MAX_TERMS;
+// One more term and one more record than the tables of fixed size could hold.
+constexpr int PAST_OLD_TERMS = 103401;
+constexpr int PAST_OLD_RECORDS = 30300;
 using test_support::loadText;
 
 std::vector<std::string> termsOf(const termdb::TermData& data) {
@@ -84,22 +85,30 @@ INSTANTIATE_TEST_SUITE_P(
                  {"b", "a"}},
         LoadCase{"RecordHoldingOnlyItsRoot", "a\0b\0.1 -1\n."s, {"a", "b"}, {"b"}},
         LoadCase{"LeadingZerosNameTheSameTerm", "a\0b\0.001 -1\n."s, {"a", "b"}, {"b"}},
+        LoadCase{
+            "LongRunOfLeadingZeros", "a\0b\0.000000000001 0 -1\n0 -1\n."s, {"a", "b"}, {"b", "a"}},
         LoadCase{"BytesAfterTheClosingDotAreNotRead", "a\0.0 -1\n.garbage \xff"s, {"a"}, {"a"}},
         LoadCase{"HighBytesAreOrdinaryTermBytes", "caf\xe9\0.0 -1\n."s, {"caf\xe9"}, {"caf\xe9"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(TermDataCapacity, HoldsExactlyTheLargestTables) {
-    // MAX_TERMS empty terms, and MAX_RECORDS - 1 records each naming the last of them.
-    const std::string last = std::to_string(MAX_TERMS - 1);
+TEST(TermDataSize, TablesAreSizedToTheData) {
+    // Empty terms, and records each naming the last of them and the first: more of both
+    // than tables of a fixed size once held.
+    const std::string last = std::to_string(PAST_OLD_TERMS - 1);
     const std::string text =
-        std::string(MAX_TERMS, '\0') + "." + repeat(last + " -1\n", MAX_RECORDS - 1) + ".";
+        std::string(PAST_OLD_TERMS, '\0') + "." + repeat(last + " 0 -1\n", PAST_OLD_RECORDS) + ".";
     std::string failure;
     const auto data = loadText(text, &failure);
     ASSERT_TRUE(data) << failure;
-    EXPECT_EQ(data->termCount, MAX_TERMS);
-    EXPECT_EQ(data->recordCount, MAX_RECORDS - 1);
-    EXPECT_EQ(data->roots[MAX_RECORDS - 1], nullptr);
-    EXPECT_EQ(data->shownRoots[MAX_RECORDS - 1], MAX_RECORDS - 1);
+    EXPECT_EQ(data->termCount, PAST_OLD_TERMS);
+    EXPECT_EQ(data->recordCount, PAST_OLD_RECORDS);
+    EXPECT_EQ(data->roots[PAST_OLD_RECORDS - 1], data->terms[PAST_OLD_TERMS - 1]);
+    EXPECT_EQ(data->roots[PAST_OLD_RECORDS], nullptr);
+    EXPECT_EQ(data->shownRoots[PAST_OLD_RECORDS], PAST_OLD_RECORDS);
+    EXPECT_TRUE(data->markMatchingTerms(""));
+    data->collectMarkedRoots();
+    EXPECT_EQ(data->shownCount, PAST_OLD_RECORDS);
+    EXPECT_EQ(data->shownRoots[PAST_OLD_RECORDS - 1], PAST_OLD_RECORDS - 1);
 }
 
 struct RefusedCase {
@@ -155,11 +164,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"NumberWithoutItsBlank", "a\0.0-1\n."s,
                     "Malformed term data: record 0: a number without its blank"},
         RefusedCase{"RecordWithoutARoot", "a\0.-1\n."s,
-                    "Malformed term data: record 0: a record without a root"},
-        RefusedCase{"MoreTermsThanTheTableHolds", std::string(MAX_TERMS + 1, '\0') + "..",
-                    "Malformed term data: more terms than the program can hold"},
-        RefusedCase{"MoreRecordsThanTheTableHolds", "a\0."s + repeat("0 -1\n", MAX_RECORDS) + ".",
-                    "Malformed term data: more records than the program can hold"}),
+                    "Malformed term data: record 0: a record without a root"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LoadFailureMessage, NamesTheReadersErrorAndTheFile) {

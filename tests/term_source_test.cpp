@@ -180,11 +180,6 @@ TEST(TermSource, RefusesBadSourcesNamingTheLine) {
          "\xEF\xBB\xBF"
          "a,\xFF",
          U8, "words.txt:1: invalid UTF-8 at byte 6 of the line"},
-        {"one term too many", manyTerms(termdb::MAX_TERMS + 1, 1000), CP,
-         "words.txt:104: more than 103400 distinct terms"},
-        {"one record too many, blank lines counted",
-         "\r\n" + repeatLine("a\r\n", termdb::MAX_RECORDS), CP,
-         "words.txt:30301: more than 30299 records"},
     };
     for (const auto& row : rows) {
         const auto got = convertTermSource(row.source, SOURCE_NAME, {.encoding = row.encoding});
@@ -194,15 +189,22 @@ TEST(TermSource, RefusesBadSourcesNamingTheLine) {
     }
 }
 
-TEST(TermSource, AcceptsTheLimitsExactly) {
-    const auto terms = convertTermSource(manyTerms(termdb::MAX_TERMS, 1000), SOURCE_NAME);
+// More terms and records than tables of a fixed size once held: they convert, and the
+// text loads with the same counts.
+TEST(TermSource, ConvertsMoreThanTheOldFixedTablesHeld) {
+    const auto terms = convertTermSource(manyTerms(103401, 1000), SOURCE_NAME);
     EXPECT_EQ(terms.error, "");
-    EXPECT_EQ(terms.termCount, termdb::MAX_TERMS);
+    EXPECT_EQ(terms.termCount, 103401);
+    const auto termsLoaded = test_support::loadText(terms.text);
+    ASSERT_TRUE(termsLoaded);
+    EXPECT_EQ(termsLoaded->termCount, 103401);
 
-    const auto records =
-        convertTermSource(repeatLine("a,b\n", termdb::MAX_RECORDS - 1), SOURCE_NAME);
+    const auto records = convertTermSource(repeatLine("a,b\n", 30300), SOURCE_NAME);
     EXPECT_EQ(records.error, "");
-    EXPECT_EQ(records.recordCount, termdb::MAX_RECORDS - 1);
+    EXPECT_EQ(records.recordCount, 30300);
+    const auto recordsLoaded = test_support::loadText(records.text);
+    ASSERT_TRUE(recordsLoaded);
+    EXPECT_EQ(recordsLoaded->recordCount, 30300);
 }
 
 struct WarningRow {

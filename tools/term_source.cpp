@@ -137,11 +137,6 @@ bool parseLines(std::string_view text, std::string_view sourceName, Parsed& pars
             auto [it, inserted] =
                 numbers.try_emplace(term, static_cast<std::int32_t>(parsed.terms.size()));
             if (inserted) {
-                if (parsed.terms.size() == termdb::MAX_TERMS) {
-                    failure = {lineNumber, "more than " + std::to_string(termdb::MAX_TERMS) +
-                                               " distinct terms"};
-                    return false;
-                }
                 parsed.terms.push_back(term);
                 parsed.uses.push_back(0);
                 lastRecord.push_back(-1);
@@ -159,11 +154,6 @@ bool parseLines(std::string_view text, std::string_view sourceName, Parsed& pars
         const std::size_t length = parsed.entries.size() - recordStart;
         if (length == 0) {
             continue;
-        }
-        if (parsed.recordEnds.size() == termdb::MAX_RECORDS - 1) {
-            failure = {lineNumber,
-                       "more than " + std::to_string(termdb::MAX_RECORDS - 1) + " records"};
-            return false;
         }
         parsed.recordEnds.push_back(parsed.entries.size());
         if (length > MAX_LISTED_ENTRIES) {

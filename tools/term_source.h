@@ -46,9 +46,8 @@ struct TermSource {
 // Converts source (the whole file's bytes) into term data text; sourceName is only used in
 // messages. Refuses, with error set and no text, a term holding '.' or NUL, invalid UTF-8 or
 // a character that Windows-1252 cannot hold (Utf8 only), a source without any record (empty,
-// or only commas and blanks), more than termdb::MAX_TERMS
-// distinct terms, more than termdb::MAX_RECORDS - 1 records, and a text that would not fit
-// the loader's 32-bit length. Warns about records longer than the synonym list can show.
+// or only commas and blanks), and a text that would not fit the loader's 32-bit length
+// (which bounds the counts of terms and records too). Warns about records longer than the synonym list can show.
 TermSource convertTermSource(std::string_view source, std::string_view sourceName,
                              const TermSourceOptions& options = {});
 

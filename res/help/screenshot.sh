@@ -11,6 +11,9 @@ search=${2:-}
 out=$(cd "$(dirname "$0")" && pwd)/quillarbor-window.png
 
 work=$(mktemp -d)
+# The program's cache goes to the scratch folder, not the user's.
+XDG_CACHE_HOME=$work/cache
+export XDG_CACHE_HOME
 server=
 program=
 cleanup() {

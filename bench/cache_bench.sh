@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# quillarbor-cli's lookups with a warm cache against the same lookups with the cache turned
+# off (QUILLARBOR_NO_CACHE=1, which decodes the data file), side by side, and peak memory.
+#
+#   bench/cache_bench.sh [BUILD_DIR] [ROUNDS]      (defaults: build, 11)
+#
+# For `roots happy`, `synonyms happy`, `reverse 'felicit?'` and `reverse '*e*'`, times one
+# warm run and one cold run each round, alternating, and prints the medians, their ratio
+# (target: at most 0.03) and the warm wall time (target: at most 5 ms). Then the peak
+# resident set of `info` with a warm cache, with the cache off, and with a cache that is
+# written by that very run (the first start after a change of the data file), and the size
+# of the cache file. The cache lives in a scratch folder, never in the user's.
+set -euo pipefail
+
+build=$(cd "${1:-build}" && pwd)
+rounds=${2:-11}
+cli=$build/quillarbor-cli
+data=$build/termData.lzma
+[ -x "$cli" ] && [ -f "$data" ] || { echo "cache_bench: build first (needs $cli and $data)" >&2; exit 2; }
+
+XDG_CACHE_HOME=$(mktemp -d)
+export XDG_CACHE_HOME
+trap 'rm -rf "$XDG_CACHE_HOME"' EXIT
+unset QUILLARBOR_NO_CACHE
+
+# Times are bash's own EPOCHREALTIME in microseconds: a `date` per reading would add a
+# process start to each.
+median() { sort -n | awk '{v[NR]=$1} END {print (NR%2) ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2}'; }
+
+"$cli" --data "$data" info >/dev/null  # writes the cache
+commands=("roots happy" "synonyms happy" "reverse felicit?" "reverse *e*")
+failed=0
+printf 'quillarbor-cli on %s, %d rounds, medians\n' "$data" "$rounds"
+printf '  %-20s %12s %12s %8s   targets: ratio <= 0.03, warm <= 5 ms\n' command warm "cache off" ratio
+for command in "${commands[@]}"; do
+  read -r -a args <<<"$command"
+  set -f
+  warm=() cold=()
+  for ((i = 0; i < rounds; i++)); do
+    t0=${EPOCHREALTIME/./}; "$cli" --data "$data" "${args[@]}" >/dev/null; t1=${EPOCHREALTIME/./}
+    QUILLARBOR_NO_CACHE=1 "$cli" --data "$data" "${args[@]}" >/dev/null; t2=${EPOCHREALTIME/./}
+    warm+=($((t1 - t0))) cold+=($((t2 - t1)))
+  done
+  set +f
+  w=$(printf '%s\n' "${warm[@]}" | median)
+  c=$(printf '%s\n' "${cold[@]}" | median)
+  ratio=$(awk -v a="$w" -v b="$c" 'BEGIN {printf "%.4f", a / b}')
+  verdict=$(awk -v r="$ratio" -v w="$w" 'BEGIN {print (r <= 0.03 && w <= 5000) ? "PASS" : "FAIL"}')
+  [ "$verdict" = PASS ] || failed=1
+  printf '  %-20s %9.2f ms %9.1f ms %8s   %s\n' "$command" "$(awk -v u="$w" 'BEGIN {print u / 1000}')" \
+    "$(awk -v u="$c" 'BEGIN {print u / 1000}')" "$ratio" "$verdict"
+done
+# The floor under every start on this machine: a process that does nothing.
+floor=()
+for ((i = 0; i < rounds; i++)); do
+  t0=${EPOCHREALTIME/./}; /bin/true; t1=${EPOCHREALTIME/./}
+  floor+=($((t1 - t0)))
+done
+printf '  %-20s %9.2f ms   (the start of any process here)\n' "/bin/true" \
+  "$(awk -v u="$(printf '%s\n' "${floor[@]}" | median)" 'BEGIN {print u / 1000}')"
+
+peak() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -n 1; }
+warm_kb=$(peak "$cli" --data "$data" info)
+off_kb=$(QUILLARBOR_NO_CACHE=1 peak "$cli" --data "$data" info)
+rm -rf "${XDG_CACHE_HOME:?}"/quillarbor
+write_kb=$(peak "$cli" --data "$data" info)
+cache_file=$(ls "$XDG_CACHE_HOME"/quillarbor/*.cache)
+text_size=$("$cli" --data "$data" info | awk '$1 == "bytes" {print $2}')
+printf 'peak memory of quillarbor-cli info\n'
+printf '  %-44s %8d KiB\n' "warm cache (maps it)" "$warm_kb"
+printf '  %-44s %8d KiB\n' "cache off (decodes)" "$off_kb"
+printf '  %-44s %8d KiB\n' "cold cache (decodes, then writes the cache)" "$write_kb"
+printf 'cache file %s\n  %d bytes (text %d bytes, data file %d bytes)\n' "$(basename "$cache_file")" \
+  "$(stat -c %s "$cache_file")" "$text_size" "$(stat -c %s "$data")"
+exit "$failed"

@@ -1,0 +1,140 @@
+#include "mapped_file.h"
+
+#include <cstdint>
+#include <string>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#else
+#include <windows.h>
+#endif
+
+namespace termdb {
+
+#ifndef _WIN32
+
+const void* mapFile(const char* path, std::size_t& size) {
+    // O_NONBLOCK so that a FIFO put in the cache's place cannot block the open.
+    const int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        return nullptr;
+    }
+    struct stat info {};
+    void* bytes = MAP_FAILED;
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0 &&
+        static_cast<std::uint64_t>(info.st_size) <= SIZE_MAX) {
+        size = static_cast<std::size_t>(info.st_size);
+        bytes = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+    }
+    close(fd);  // the mapping holds the file
+    return bytes == MAP_FAILED ? nullptr : bytes;
+}
+
+void unmapFile(const void* bytes, std::size_t size) {
+    munmap(const_cast<void*>(bytes), size);
+}
+
+namespace {
+
+bool writeAll(int fd, const void* bytes, std::size_t size) {
+    const auto* p = static_cast<const char*>(bytes);
+    while (size > 0) {
+        const ssize_t written = write(fd, p, size);
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            return false;
+        }
+        p += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool replaceFile(const std::string& path, const FilePiece* pieces, std::size_t count) {
+    // mkstemp gives each writer a file of its own, so two programs writing at once never
+    // mix their bytes; whichever renames last wins, and both files are whole.
+    std::string temporary = path + ".XXXXXX";
+    const int fd = mkstemp(temporary.data());
+    if (fd < 0) {
+        return false;
+    }
+    bool ok = true;
+    for (std::size_t i = 0; i < count && ok; ++i) {
+        ok = writeAll(fd, pieces[i].bytes, pieces[i].size);
+    }
+    ok = close(fd) == 0 && ok;
+    ok = ok && rename(temporary.c_str(), path.c_str()) == 0;
+    if (!ok) {
+        unlink(temporary.c_str());
+    }
+    return ok;
+}
+
+#else
+
+const void* mapFile(const char* path, std::size_t& size) {
+    const HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return nullptr;
+    }
+    LARGE_INTEGER length{};
+    const void* bytes = nullptr;
+    if (GetFileType(file) == FILE_TYPE_DISK && GetFileSizeEx(file, &length) &&
+        length.QuadPart > 0 && static_cast<std::uint64_t>(length.QuadPart) <= SIZE_MAX) {
+        const HANDLE mapping = CreateFileMappingA(file, nullptr, PAGE_READONLY, 0, 0, nullptr);
+        if (mapping != nullptr) {
+            bytes = MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0);
+            CloseHandle(mapping);  // the view holds the mapping
+            size = static_cast<std::size_t>(length.QuadPart);
+        }
+    }
+    CloseHandle(file);
+    return bytes;
+}
+
+void unmapFile(const void* bytes, std::size_t) {
+    UnmapViewOfFile(bytes);
+}
+
+bool replaceFile(const std::string& path, const FilePiece* pieces, std::size_t count) {
+    // A name of this process's own, then MoveFileEx, which replaces the target in one step.
+    const std::string temporary =
+        path + "." + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(GetTickCount64());
+    const HANDLE file = CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    bool ok = true;
+    for (std::size_t i = 0; i < count && ok; ++i) {
+        const auto* p = static_cast<const char*>(pieces[i].bytes);
+        std::size_t left = pieces[i].size;
+        while (ok && left > 0) {
+            const DWORD chunk = left > (1u << 30) ? (1u << 30) : static_cast<DWORD>(left);
+            DWORD written = 0;
+            ok = WriteFile(file, p, chunk, &written, nullptr) && written == chunk;
+            p += chunk;
+            left -= chunk;
+        }
+    }
+    ok = CloseHandle(file) && ok;
+    ok = ok && MoveFileExA(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+    if (!ok) {
+        DeleteFileA(temporary.c_str());
+    }
+    return ok;
+}
+
+#endif
+
+}  // namespace termdb

@@ -1,0 +1,322 @@
+// The cache file, all in the writer's native byte order:
+//
+//   header        CacheHeader below: magic, format version, byte order and pointer size of
+//                 the writer, the data file's key, the file's own size, the counts, and a
+//                 CRC-64 of everything that a start reads whole
+//   text          textLength bytes, then '-' and NUL: whatever the text holds, a record
+//                 reading stops at the '-' and a term's at the NUL
+//   (padding to 8)
+//   recordStarts  recordCount + 1 int32: each record's offset in the text, then the
+//                 closing '.'
+//   rootTerms     recordCount int32: each record's root term number
+//   numberStarts  recordCount + 1 int32: where each record's numbers begin in numbers
+//   termStarts    termCount int32: each term's offset in the text (the term scan's result)
+//   numbers       numberCount int32: every record's numbers
+//
+// Every section's place follows from the counts, so the header stores none. Before any
+// use, a cache must match the key and the file's real size, carry a good checksum over the
+// header, the term section, the record starts, the roots, the number starts and the term
+// starts, and have
+// tables that point inside the text and the numbers: starts ascending, roots and the counts
+// of terms matching. What only a search reads, the record section and the numbers, is
+// not read at start (that would cost what the cache saves); every reading of those is
+// bounded instead (number_list.h, queries.cpp), so damage there cannot reach outside them.
+#include "term_cache.h"
+
+#include <lzma.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "cache_dir.h"
+#include "mapped_file.h"
+#include "term_tables.h"
+
+namespace termdb {
+namespace {
+
+// Byte offsets of the sections, from the counts alone.
+struct Layout {
+    std::uint64_t text;
+    std::uint64_t recordStarts;
+    std::uint64_t rootTerms;
+    std::uint64_t numberStarts;
+    std::uint64_t termStarts;
+    std::uint64_t numbers;
+    std::uint64_t end;
+};
+
+// The counts must not be negative; with 32-bit counts no sum can overflow.
+Layout layoutFor(const CacheHeader& h) {
+    Layout l{};
+    const auto four = sizeof(std::int32_t);
+    l.text = sizeof(CacheHeader);
+    l.recordStarts = (l.text + static_cast<std::uint64_t>(h.textLength) + 2 + 7) / 8 * 8;
+    l.rootTerms = l.recordStarts + four * (static_cast<std::uint64_t>(h.recordCount) + 1);
+    l.numberStarts = l.rootTerms + four * static_cast<std::uint64_t>(h.recordCount);
+    l.termStarts = l.numberStarts + four * (static_cast<std::uint64_t>(h.recordCount) + 1);
+    l.numbers = l.termStarts + four * static_cast<std::uint64_t>(h.termCount);
+    l.end = l.numbers + four * static_cast<std::uint64_t>(h.numberCount);
+    return l;
+}
+
+// CRC-64 from liblzma, already a dependency and fast (about 3 GB/s here): what a start reads
+// whole costs well under a millisecond to check.
+std::uint64_t checksumOf(const CacheHeader& header, const char* text, const char* tables,
+                         std::size_t tableBytes) {
+    CacheHeader zeroed = header;
+    zeroed.checksum = 0;
+    std::uint64_t crc =
+        lzma_crc64(reinterpret_cast<const std::uint8_t*>(&zeroed), sizeof zeroed, 0);
+    crc = lzma_crc64(reinterpret_cast<const std::uint8_t*>(text),
+                     static_cast<std::size_t>(header.termSectionLength) + 1, crc);
+    return lzma_crc64(reinterpret_cast<const std::uint8_t*>(tables), tableBytes, crc);
+}
+
+bool ascending(const std::int32_t* values, std::size_t count, bool strictly) {
+    for (std::size_t i = 1; i < count; ++i) {
+        if (values[i] < values[i - 1] || (strictly && values[i] == values[i - 1])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Checks everything a start relies on; see the top of the file.
+bool validCache(const char* base, std::size_t size, const DataFileKey& key, CacheHeader& h) {
+    if (size < sizeof h) {
+        return false;
+    }
+    std::memcpy(&h, base, sizeof h);
+    if (std::memcmp(h.magic, CACHE_MAGIC, sizeof CACHE_MAGIC) != 0 || h.version != CACHE_VERSION ||
+        h.byteOrder != BYTE_ORDER_MARK || h.headerSize != sizeof h ||
+        h.pointerSize != sizeof(void*) || h.dataHash != key.hash || h.dataSize != key.size) {
+        return false;
+    }
+    if (h.textLength < 2 || h.termSectionLength < 0 || h.termSectionLength > h.textLength - 2 ||
+        h.termCount < 0 || h.recordCount < 0 || h.longestRecord < 0 || h.numberCount < 0) {
+        return false;
+    }
+    const Layout l = layoutFor(h);
+    if (l.end != size || h.fileSize < 0 || static_cast<std::uint64_t>(h.fileSize) != size) {
+        return false;
+    }
+    const char* text = base + l.text;
+    const char* tables = base + l.recordStarts;
+    if (checksumOf(h, text, tables, static_cast<std::size_t>(l.numbers - l.recordStarts)) !=
+        h.checksum) {
+        return false;
+    }
+    const char* dot = text + h.termSectionLength;
+    if (text[h.textLength] != '-' || text[h.textLength + 1] != '\0' || *dot != '.' ||
+        std::memchr(text, '.', static_cast<std::size_t>(h.termSectionLength)) != nullptr) {
+        return false;
+    }
+    // Aligned to 4 within a mapping that starts on a page, so the tables are read in place.
+    const auto* recordStarts = reinterpret_cast<const std::int32_t*>(tables);
+    const auto* rootTerms = reinterpret_cast<const std::int32_t*>(base + l.rootTerms);
+    const auto* numberStarts = reinterpret_cast<const std::int32_t*>(base + l.numberStarts);
+    const auto* termStarts = reinterpret_cast<const std::int32_t*>(base + l.termStarts);
+    const auto records = static_cast<std::size_t>(h.recordCount);
+    if (recordStarts[0] != h.termSectionLength + 1 || !ascending(recordStarts, records + 1, true) ||
+        recordStarts[records] >= h.textLength || text[recordStarts[records]] != '.') {
+        return false;
+    }
+    for (std::size_t i = 0; i < records; ++i) {
+        if (rootTerms[i] < 0 || rootTerms[i] >= h.termCount) {
+            return false;
+        }
+    }
+    const auto terms = static_cast<std::size_t>(h.termCount);
+    if (terms > 0 && (termStarts[0] != 0 || !ascending(termStarts, terms, true) ||
+                      termStarts[terms - 1] >= h.termSectionLength)) {
+        return false;
+    }
+    return numberStarts[0] == 0 && ascending(numberStarts, records + 1, false) &&
+           numberStarts[records] == h.numberCount;
+}
+
+// Hex digits of the key's hash: the cache file's name.
+std::string cacheFileName(const DataFileKey& key) {
+    char name[40];
+    std::snprintf(name, sizeof name, "termdata-%016llx.cache",
+                  static_cast<unsigned long long>(key.hash));
+    return name;
+}
+
+// The cache's tables for data: record starts, roots, number starts, term starts (one run of
+// int32, as the file holds them).
+std::vector<std::int32_t> cacheTables(const TermData& data) {
+    const auto records = static_cast<std::size_t>(data.recordCount);
+    const auto terms = static_cast<std::size_t>(data.termCount);
+    std::vector<std::int32_t> tables(3 * records + 2 + terms);
+    for (std::size_t i = 0; i <= records; ++i) {
+        tables[i] = static_cast<std::int32_t>(data.records[i] - data.text);
+    }
+    for (std::size_t i = 0; i < records; ++i) {
+        tables[records + 1 + i] = data.recordNumbers[data.numberStarts[i]];  // the root's
+    }
+    std::copy(data.numberStarts, data.numberStarts + records + 1,
+              tables.begin() + static_cast<std::ptrdiff_t>(2 * records + 1));
+    for (std::size_t k = 0; k < terms; ++k) {
+        tables[3 * records + 2 + k] = static_cast<std::int32_t>(data.terms[k] - data.text);
+    }
+    return tables;
+}
+
+// The pieces of the cache file for data under key; tables and header must outlive them.
+std::vector<FilePiece> cachePieces(const TermData& data, const DataFileKey& key,
+                                   const std::vector<std::int32_t>& tables, CacheHeader& h) {
+    std::memset(&h, 0, sizeof h);
+    std::memcpy(h.magic, CACHE_MAGIC, sizeof CACHE_MAGIC);
+    h.version = CACHE_VERSION;
+    h.byteOrder = BYTE_ORDER_MARK;
+    h.headerSize = sizeof h;
+    h.pointerSize = sizeof(void*);
+    h.dataHash = key.hash;
+    h.dataSize = key.size;
+    h.textLength = data.textLength;
+    h.termSectionLength = static_cast<std::int32_t>(data.records[0] - 1 - data.text);
+    h.termCount = data.termCount;
+    h.recordCount = data.recordCount;
+    h.longestRecord = data.longestRecord;
+    h.numberCount = data.numberStarts[data.recordCount];
+    const Layout l = layoutFor(h);
+    h.fileSize = static_cast<std::int64_t>(l.end);
+    h.checksum = checksumOf(h, data.text, reinterpret_cast<const char*>(tables.data()),
+                            tables.size() * sizeof(std::int32_t));
+    static const char end[9] = {'-', 0, 0, 0, 0, 0, 0, 0, 0};
+    return {
+        {&h, sizeof h},
+        {data.text, static_cast<std::size_t>(data.textLength)},
+        {end, static_cast<std::size_t>(l.recordStarts - l.text - data.textLength)},
+        {tables.data(), tables.size() * sizeof(std::int32_t)},
+        {data.recordNumbers, static_cast<std::size_t>(h.numberCount) * sizeof(std::int32_t)},
+    };
+}
+
+}  // namespace
+
+bool hashDataFile(const char* fileName, DataFileKey& key) {
+    // Mapped rather than read: no copy and no buffer, which matters at a warm start.
+    std::size_t size = 0;
+    const void* bytes = mapFile(fileName, size);
+    if (bytes == nullptr) {
+        return false;
+    }
+    key = {lzma_crc64(static_cast<const std::uint8_t*>(bytes), size, 0),
+           static_cast<std::int64_t>(size)};
+    unmapFile(bytes, size);
+    return true;
+}
+
+CacheSlot findCacheSlot(const char* fileName) {
+    CacheSlot slot;
+    const char* off = std::getenv("QUILLARBOR_NO_CACHE");
+    if (off != nullptr && off[0] != '\0' && std::strcmp(off, "0") != 0) {
+        return slot;
+    }
+    const std::string folder = cacheFolder();
+    if (folder.empty() || !hashDataFile(fileName, slot.key)) {
+        return slot;
+    }
+    slot.path = folder + "/" + cacheFileName(slot.key);
+    slot.usable = true;
+    return slot;
+}
+
+bool adoptTermCache(TermData& data, const void* bytes, std::size_t size, const DataFileKey& key) {
+    releaseTermData(data);
+    const auto* base = static_cast<const char*>(bytes);
+    CacheHeader h{};
+    if (!validCache(base, size, key, h) ||
+        !allocateTermTables(data, h.termCount, h.recordCount, false)) {
+        return false;
+    }
+    const Layout l = layoutFor(h);
+    const char* text = base + l.text;
+    const auto* recordStarts = reinterpret_cast<const std::int32_t*>(base + l.recordStarts);
+    const auto* rootTerms = reinterpret_cast<const std::int32_t*>(base + l.rootTerms);
+    data.text = text;
+    data.textLength = h.textLength;
+    data.termCount = h.termCount;
+    data.recordCount = h.recordCount;
+    data.longestRecord = h.longestRecord;
+    const auto* termStarts = reinterpret_cast<const std::int32_t*>(base + l.termStarts);
+    for (std::int32_t k = 0; k < h.termCount; ++k) {
+        data.terms[k] = text + termStarts[k];
+    }
+    for (std::int32_t i = 0; i < h.recordCount; ++i) {
+        data.records[i] = text + recordStarts[i];
+        data.roots[i] = data.terms[rootTerms[i]];
+    }
+    data.records[h.recordCount] = text + recordStarts[h.recordCount];
+    data.roots[h.recordCount] = nullptr;
+    data.numberStarts = reinterpret_cast<const std::int32_t*>(base + l.numberStarts);
+    data.recordNumbers = reinterpret_cast<const std::int32_t*>(base + l.numbers);
+    data.errorCode = 0;
+    data.errorText = "";
+    return true;
+}
+
+bool openTermCache(TermData& data, const CacheSlot& slot) {
+    std::size_t size = 0;
+    const void* bytes = mapFile(slot.path.c_str(), size);
+    if (bytes == nullptr) {
+        return false;
+    }
+    if (!adoptTermCache(data, bytes, size, slot.key)) {
+        unmapFile(bytes, size);
+        releaseTermData(data);
+        return false;
+    }
+    data.storage.mapping = bytes;
+    data.storage.mappingSize = size;
+    return true;
+}
+
+void saveTermCache(const TermData& data, const CacheSlot& slot, const char* fileName) {
+    DataFileKey now;
+    if (!hashDataFile(fileName, now) || now.hash != slot.key.hash || now.size != slot.key.size) {
+        return;
+    }
+    const std::vector<std::int32_t> tables = cacheTables(data);
+    CacheHeader header{};
+    const std::vector<FilePiece> pieces = cachePieces(data, slot.key, tables, header);
+    replaceFile(slot.path, pieces.data(), pieces.size());
+}
+
+std::string termCacheBytes(const TermData& data, const DataFileKey& key) {
+    const std::vector<std::int32_t> tables = cacheTables(data);
+    CacheHeader header{};
+    std::string bytes;
+    for (const FilePiece& piece : cachePieces(data, key, tables, header)) {
+        bytes.append(static_cast<const char*>(piece.bytes), piece.size);
+    }
+    return bytes;
+}
+
+bool resealTermCache(std::string& bytes) {
+    CacheHeader h{};
+    if (bytes.size() < sizeof h) {
+        return false;
+    }
+    std::memcpy(&h, bytes.data(), sizeof h);
+    if (h.textLength < 0 || h.termSectionLength < 0 || h.termSectionLength >= h.textLength ||
+        h.termCount < 0 || h.recordCount < 0 || h.numberCount < 0) {
+        return false;
+    }
+    const Layout l = layoutFor(h);
+    if (l.end != bytes.size()) {
+        return false;
+    }
+    h.checksum = checksumOf(h, bytes.data() + l.text, bytes.data() + l.recordStarts,
+                            static_cast<std::size_t>(l.numbers - l.recordStarts));
+    std::memcpy(bytes.data(), &h, sizeof h);
+    return true;
+}
+
+}  // namespace termdb
