@@ -56,7 +56,12 @@ std::string cacheFolder() {
     if (local == nullptr || local[0] == '\0') {
         return {};
     }
-    std::string folder = std::string(local) + "\\Quillarbor";
+    // The base folder always exists for a real user; made here like XDG_CACHE_HOME's.
+    const std::string base = local;
+    if (!CreateDirectoryA(base.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) {
+        return {};
+    }
+    std::string folder = base + "\\Quillarbor";
     if (!CreateDirectoryA(folder.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) {
         return {};
     }

@@ -10,10 +10,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "scoped_env.h"
 #include "scratch_dir.h"
 #include "synonym_list.h"
 #include "term_data.h"
@@ -26,31 +28,7 @@ using termdb::CacheHeader;
 using test_support::ScratchDir;
 using test_support::TermDataPtr;
 
-// Sets an environment variable for one scope and restores it after.
-class ScopedEnv {
-  public:
-    ScopedEnv(const char* name, const std::string& value) : name_(name) {
-        if (const char* old = std::getenv(name)) {
-            old_ = old;
-            hadOld_ = true;
-        }
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv() {
-        if (hadOld_) {
-            setenv(name_, old_.c_str(), 1);
-        } else {
-            unsetenv(name_);
-        }
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-  private:
-    const char* name_;
-    std::string old_;
-    bool hadOld_ = false;
-};
+using test_support::ScopedEnv;
 
 const std::string TEXT = test_support::termText({{"big", "large", "huge", "great"},
                                                  {"large", "big", "ample"},
@@ -94,10 +72,19 @@ Seen seenIn(termdb::TermData& data) {
     return seen;
 }
 
+// The variable that names the per-user cache's base folder, and the folder made in it.
+#ifdef _WIN32
+constexpr const char* CACHE_HOME = "LOCALAPPDATA";
+constexpr const char* CACHE_SUBFOLDER = "Quillarbor";
+#else
+constexpr const char* CACHE_HOME = "XDG_CACHE_HOME";
+constexpr const char* CACHE_SUBFOLDER = "quillarbor";
+#endif
+
 // A data file and a cache folder of the test's own.
 class CacheTest : public testing::Test {
   protected:
-    CacheTest() : cacheHome_("XDG_CACHE_HOME", (dir_.path() / "cache").string()) {
+    CacheTest() : cacheHome_(CACHE_HOME, (dir_.path() / "cache").string()) {
         dataFile_ = test_support::writeTermFile(dir_, TEXT);
     }
 
@@ -113,7 +100,7 @@ class CacheTest : public testing::Test {
 
     std::vector<fs::path> cacheFiles() const {
         std::vector<fs::path> files;
-        const fs::path folder = dir_.path() / "cache" / "quillarbor";
+        const fs::path folder = dir_.path() / "cache" / CACHE_SUBFOLDER;
         if (fs::is_directory(folder)) {
             for (const auto& entry : fs::directory_iterator(folder)) {
                 files.push_back(entry.path());
@@ -151,7 +138,7 @@ TEST_F(CacheTest, TurnedOffNeitherReadsNorWrites) {
 
 TEST_F(CacheTest, AFolderThatCannotBeMadeOnlyMeansNoCache) {
     // A file where the cache folder would go.
-    const ScopedEnv home("XDG_CACHE_HOME", dir_.write("not-a-folder", "x"));
+    const ScopedEnv home(CACHE_HOME, dir_.write("not-a-folder", "x"));
     bool fromCache = true;
     const Seen first = load(&fromCache);
     EXPECT_FALSE(fromCache);
@@ -237,7 +224,7 @@ TEST_P(DamagedCache, IsPassedOverAndReplaced) {
         ASSERT_TRUE(termdb::resealTermCache(bytes));
     }
     {
-        std::FILE* out = std::fopen(cache.c_str(), "wb");
+        std::FILE* out = std::fopen(cache.string().c_str(), "wb");
         ASSERT_NE(out, nullptr);
         std::fwrite(bytes.data(), 1, bytes.size(), out);
         std::fclose(out);
@@ -335,7 +322,11 @@ TEST_F(CacheTest, ACacheThatCannotBeReadIsPassedOver) {
     const Seen decoded = load();
     const fs::path cache = cacheFiles()[0];
     fs::remove(cache);
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no FIFOs in the file system";
+#else
     ASSERT_EQ(mkfifo(cache.c_str(), 0600), 0);
+#endif
     bool fromCache = true;
     EXPECT_EQ(load(&fromCache), decoded);
     EXPECT_FALSE(fromCache);
@@ -372,8 +363,10 @@ TEST_F(CacheTest, DamageInTheRecordsStaysInsideTheCache) {
         setField<std::int32_t>(bytes, at, -5);
     }
     ASSERT_TRUE(termdb::resealTermCache(bytes));
-    test_support::ScratchDir scratch;
-    fs::copy_file(scratch.write("c", bytes), cache, fs::copy_options::overwrite_existing);
+    {
+        std::ofstream out(cache, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
     bool fromCache = false;
     const Seen seen = load(&fromCache);
     ASSERT_TRUE(fromCache);
