@@ -1,6 +1,6 @@
 # The Windows cross build (cmake/mingw-w64-x86_64.cmake), included from the top level in
-# place of the Linux targets. For now it builds the term database and its tests, which ctest
-# runs under Wine.
+# place of the Linux targets. It builds the term database, quillarbor-cli.exe and their tests,
+# which ctest runs under Wine.
 
 # liblzma built for mingw by scripts/windows_deps.sh: CMake's module, else pkg-config.
 find_package(LibLZMA)
@@ -18,6 +18,9 @@ endif()
 add_subdirectory(cp1252)
 add_subdirectory(termdb)
 
+# quillarbor-cli.exe: the same sources as on Linux, with the console and OUT file of Windows.
+add_subdirectory(tools)
+
 include(CTest)
 if(BUILD_TESTING)
   # Discover the tests when ctest runs, not at build time: listing them starts Wine.
@@ -26,5 +29,5 @@ if(BUILD_TESTING)
   # Every program runs without a runtime DLL beside it: libstdc++ and libgcc are linked in.
   add_test(NAME windows.ImportsOnlySystemDlls
            COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/windows/system_dlls_only.sh ${CMAKE_OBJDUMP}
-                   $<TARGET_FILE:termdb_tests>)
+                   $<TARGET_FILE:termdb_tests> $<TARGET_FILE:quillarbor-cli>)
 endif()
