@@ -30,4 +30,8 @@ if(BUILD_TESTING)
   add_test(NAME windows.ImportsOnlySystemDlls
            COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/windows/system_dlls_only.sh ${CMAKE_OBJDUMP}
                    $<TARGET_FILE:termdb_tests> $<TARGET_FILE:quillarbor-cli>)
+  # quillarbor-cli.exe writes a console as UTF-16 and a redirection as UTF-8.
+  add_test(NAME windows.CliConsoleOutput
+           COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/windows/console_output.sh
+                   ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:quillarbor-cli>)
 endif()

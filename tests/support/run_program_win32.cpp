@@ -87,7 +87,8 @@ std::string unavailableOutput(StandardOutput output) {
                    "PipeClosedNoSignal";
         case StandardOutput::Terminal:
             return "a console keeps a screen, not the bytes written to it: there is no "
-                   "pseudo-terminal to read them back from";
+                   "pseudo-terminal to read them back from (windows.CliConsoleOutput runs the "
+                   "program on a console that Wine makes of a terminal)";
         default:
             return "";
     }
