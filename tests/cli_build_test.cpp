@@ -4,6 +4,9 @@
 #include <lzma.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 #include <algorithm>
 #include <cstdint>
@@ -183,6 +186,22 @@ TEST(CliBuild, KeepsAnExistingOutsPermissions) {
     EXPECT_EQ(fs::status(out).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
+
+#ifdef _WIN32
+// Windows keeps attributes where POSIX keeps permission bits: a hidden OUT stays hidden.
+TEST(CliBuild, KeepsAnExistingOutsAttributes) {
+    const ScratchDir dir;
+    const std::string source = dir.write("words.txt", SOURCE_TEXT);
+    const std::string out = dir.write("termData.lzma", "old contents");
+    const std::wstring name = fs::path(out).wstring();
+    ASSERT_TRUE(SetFileAttributesW(name.c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE));
+
+    const auto result = runProgram(QUILLARBOR_CLI, {"build", source, out});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_TRUE(decodeLzmaAlone(readFile(out)).has_value());
+    EXPECT_NE(GetFileAttributesW(name.c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
+}
+#endif
 
 // A link stays a link: the file it leads to gets the new contents.
 TEST(CliBuild, WritesThroughASymlinkOut) {
