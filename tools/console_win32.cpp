@@ -103,6 +103,10 @@ int writeStdout(std::string_view utf8) {
 }
 
 int flushStdout() {
+    // Nothing to write is no failure, even without a standard output.
+    if (pending.empty()) {
+        return 0;
+    }
     const int error = writeTo(GetStdHandle(STD_OUTPUT_HANDLE), pending);
     pending.clear();
     return error;
