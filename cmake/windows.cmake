@@ -1,6 +1,6 @@
 # The Windows cross build (cmake/mingw-w64-x86_64.cmake), included from the top level in
-# place of the Linux targets. For now it builds the term database and its tests, which ctest
-# runs under Wine.
+# place of the Linux targets. It builds the term database, quillarbor-cli.exe and their tests,
+# which ctest runs under Wine.
 
 # liblzma built for mingw by scripts/windows_deps.sh: CMake's module, else pkg-config.
 find_package(LibLZMA)
@@ -20,6 +20,9 @@ add_subdirectory(termdb)
 # The compiled help is made with a Linux tool, chmcmd, in the cross build as well.
 include(${PROJECT_SOURCE_DIR}/cmake/help_chm.cmake)
 
+# quillarbor-cli.exe: the same sources as on Linux, with the console and OUT file of Windows.
+add_subdirectory(tools)
+
 include(CTest)
 if(BUILD_TESTING)
   # Discover the tests when ctest runs, not at build time: listing them starts Wine.
@@ -28,7 +31,11 @@ if(BUILD_TESTING)
   # Every program runs without a runtime DLL beside it: libstdc++ and libgcc are linked in.
   add_test(NAME windows.ImportsOnlySystemDlls
            COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/windows/system_dlls_only.sh ${CMAKE_OBJDUMP}
-                   $<TARGET_FILE:termdb_tests>)
+                   $<TARGET_FILE:termdb_tests> $<TARGET_FILE:quillarbor-cli>)
+  # quillarbor-cli.exe writes a console as UTF-16 and a redirection as UTF-8.
+  add_test(NAME windows.CliConsoleOutput
+           COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/windows/console_output.sh
+                   ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:quillarbor-cli>)
 endif()
 
 # The setup program, the portable zip and the help viewer's test.

@@ -7,6 +7,10 @@
 #ifndef _WIN32
 #include <fcntl.h>
 #include <unistd.h>
+#else
+#include <windows.h>
+
+#include <string>
 #endif
 
 namespace termdb {
@@ -47,13 +51,41 @@ RegularFile openRegularFile(const char* path) {
 
 #else
 
+namespace {
+
+// The UTF-8 path as UTF-16 for the wide file APIs, which reach every name; the narrow ones
+// would go through the ANSI code page. False for invalid UTF-8.
+bool widePath(const char* path, std::wstring& out) {
+    const int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path, -1, nullptr, 0);
+    if (length <= 0) {
+        return false;
+    }
+    out.resize(static_cast<std::size_t>(length));
+    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path, -1, out.data(), length);
+    out.pop_back();  // the terminating NUL, which the string holds anyway
+    return true;
+}
+
+}  // namespace
+
 RegularFile openRegularFile(const char* path) {
     RegularFile result;
+    std::wstring wide;
+    if (!widePath(path, wide)) {
+        result.error = EILSEQ;
+        return result;
+    }
     // Windows has no FIFOs in the file system; devices (CON, NUL, COM1, ...) open as files
     // but are no regular files.
-    std::FILE* file = std::fopen(path, "rb");
+    std::FILE* file = _wfopen(wide.c_str(), L"rb");
     if (file == nullptr) {
         result.error = errno;
+        // Windows refuses to open a folder as a file with "access denied"; say what it is.
+        const DWORD attributes = GetFileAttributesW(wide.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+            result.notRegular = true;
+            result.error = EISDIR;
+        }
         return result;
     }
     struct _stat64 info {};

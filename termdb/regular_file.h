@@ -18,6 +18,7 @@ struct RegularFile {
 
 // Opens path for reading, never waiting: a FIFO without a writer is refused at once, like
 // every other kind of file that is not regular, directories included.
+// On Windows path is UTF-8 and opened with the wide API, so any name can be reached.
 RegularFile openRegularFile(const char* path);
 
 }  // namespace termdb

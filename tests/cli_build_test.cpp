@@ -4,10 +4,14 @@
 #include <lzma.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -84,11 +88,13 @@ std::uint64_t announcedSize(const std::string& image) {
     return size;
 }
 
+#ifndef _WIN32
 mode_t currentUmask() {
     const mode_t mask = umask(0);
     umask(mask);
     return mask;
 }
+#endif
 
 TEST(CliBuild, WritesTheConvertedTextSilently) {
     const ScratchDir dir;
@@ -107,9 +113,11 @@ TEST(CliBuild, WritesTheConvertedTextSilently) {
     EXPECT_EQ(*decoded, expected);
     EXPECT_EQ(announcedSize(image), expected.size());
 
+#ifndef _WIN32
     struct stat info {};
     ASSERT_EQ(stat(out.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0666 & ~currentUmask()) << "a temporary file's mode leaked";
+#endif
 }
 
 // The file goes through the program's own loader and lists every record of the source.
@@ -163,6 +171,10 @@ TEST(CliBuild, ReplacesAnExistingOutByRenaming) {
 }
 
 TEST(CliBuild, KeepsAnExistingOutsPermissions) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows files have no permission bits; a read-only OUT is refused "
+                    "(CliBuildRefusal.OutIsReadOnly)";
+#endif
     const ScratchDir dir;
     const std::string source = dir.write("words.txt", SOURCE_TEXT);
     const std::string out = dir.write("termData.lzma", "old contents");
@@ -175,6 +187,22 @@ TEST(CliBuild, KeepsAnExistingOutsPermissions) {
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 
+#ifdef _WIN32
+// Windows keeps attributes where POSIX keeps permission bits: a hidden OUT stays hidden.
+TEST(CliBuild, KeepsAnExistingOutsAttributes) {
+    const ScratchDir dir;
+    const std::string source = dir.write("words.txt", SOURCE_TEXT);
+    const std::string out = dir.write("termData.lzma", "old contents");
+    const std::wstring name = fs::path(out).wstring();
+    ASSERT_TRUE(SetFileAttributesW(name.c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE));
+
+    const auto result = runProgram(QUILLARBOR_CLI, {"build", source, out});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_TRUE(decodeLzmaAlone(readFile(out)).has_value());
+    EXPECT_NE(GetFileAttributesW(name.c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
+}
+#endif
+
 // A link stays a link: the file it leads to gets the new contents.
 TEST(CliBuild, WritesThroughASymlinkOut) {
     const ScratchDir dir;
@@ -182,6 +210,9 @@ TEST(CliBuild, WritesThroughASymlinkOut) {
     fs::create_directory(dir.path() / "data");
     const std::string real = dir.write("data/real.lzma", "old contents");
     const std::string out = test_support::makeSymlink(dir, "termData.lzma", "data/real.lzma");
+    if (out.empty()) {
+        GTEST_SKIP() << "symbolic links cannot be made here";
+    }
 
     const auto result = runProgram(QUILLARBOR_CLI, {"build", source, out});
     ASSERT_EQ(result.status, 0) << result.err;
@@ -192,11 +223,47 @@ TEST(CliBuild, WritesThroughASymlinkOut) {
     EXPECT_EQ(listing(dir.path() / "data"), std::vector<std::string>{"real.lzma"});
 }
 
+// A path as the UTF-8 text the program takes on every platform.
+std::string utf8(const fs::path& path) {
+    const std::u8string text = path.u8string();
+    return {text.begin(), text.end()};
+}
+
+// Names that no single code page holds reach their files: on Windows the arguments come
+// from the UTF-16 command line and the files open through the wide APIs.
+TEST(CliBuild, ReachesFilesWhoseNamesNoCodePageHolds) {
+    const ScratchDir dir;
+    const fs::path folder = dir.path() / fs::path(u8"Тезаурус 数据");
+    fs::create_directory(folder);
+    const fs::path source = folder / fs::path(u8"wörter-λέξεις.txt");
+    std::ofstream(source, std::ios::binary) << SOURCE_TEXT;
+    const fs::path out = folder / fs::path(u8"termData-ß-Ω.lzma");
+
+    const auto built = runProgram(QUILLARBOR_CLI, {"build", utf8(source), utf8(out)});
+    ASSERT_EQ(built.status, 0) << built.err;
+    const auto decoded = decodeLzmaAlone(readFile(out));
+    ASSERT_TRUE(decoded.has_value());
+    EXPECT_EQ(*decoded, quillarbor_cli::convertTermSource(SOURCE_TEXT, "").text);
+
+    const auto info = runProgram(QUILLARBOR_CLI, {"--data", utf8(out), "info"});
+    EXPECT_EQ(info.status, 0) << info.err;
+    EXPECT_EQ(info.out.substr(0, 18), "terms 5\nrecords 4\n");
+
+    const std::string missing = utf8(folder / fs::path(u8"ничего.txt"));
+    const auto refused = runProgram(QUILLARBOR_CLI, {"build", missing, utf8(out)});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.err,
+              "quillarbor-cli: cannot read '" + missing + "': No such file or directory\n");
+}
+
 // Running out of memory is a message and status 2, never an abort, and OUT stays.
 TEST(CliBuild, ReportsRunningOutOfMemory) {
     if (UNDER_ADDRESS_SANITIZER) {
         GTEST_SKIP() << "the sanitizer reserves more address space than the limit allows";
     }
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no prlimit to run the program with too little memory";
+#endif
     if (!fs::exists("/usr/bin/prlimit")) {
         GTEST_SKIP() << "prlimit (util-linux) is missing";
     }
@@ -239,7 +306,7 @@ enum class SourceKind {
     Folder,      // a folder
     Fifo,        // a FIFO that nobody writes to: opening it plainly would wait forever
     ZeroDevice,  // a device node that reads as endless zero bytes
-    HundredGiB,  // a sparse file of 100 GiB, far more than a term data text may hold
+    HundredGiB,  // a sparse file of 100 GiB (8 on Windows), far more than a text may hold
 };
 
 enum class OutKind {
@@ -280,6 +347,25 @@ std::string fillIn(std::string text, const std::string& source, const std::strin
     return text;
 }
 
+// A sparse source far beyond the 2 GiB limit. Wine refuses to make a file larger than the
+// disk's free space, holes or not, so the Windows run makes a smaller one.
+#ifdef _WIN32
+constexpr std::uintmax_t HUGE_SOURCE_BYTES = std::uintmax_t{8} << 30;
+#else
+constexpr std::uintmax_t HUGE_SOURCE_BYTES = std::uintmax_t{100} << 30;
+#endif
+
+// A device where a file is expected: a private /dev/zero node on POSIX (root only), and on
+// Windows the null device, which every folder holds under the name NUL.
+std::string deviceNode(const ScratchDir& dir, std::string_view name) {
+#ifdef _WIN32
+    static_cast<void>(name);
+    return (dir.path() / "NUL").string();
+#else
+    return test_support::makeZeroDevice(dir, name);
+#endif
+}
+
 // Makes the source the row asks for; "" when this process may not (device nodes need root).
 std::string makeSource(const ScratchDir& dir, const RefusalCase& row) {
     const std::string path = (dir.path() / "words.txt").string();
@@ -294,10 +380,10 @@ std::string makeSource(const ScratchDir& dir, const RefusalCase& row) {
         case SourceKind::Fifo:
             return test_support::makeFifo(dir, "words.txt");
         case SourceKind::ZeroDevice:
-            return test_support::makeZeroDevice(dir, "words.txt");
+            return deviceNode(dir, "words.txt");
         case SourceKind::HundredGiB:
             dir.write("words.txt", "a,b\n");
-            fs::resize_file(path, std::uintmax_t{100} << 30);
+            fs::resize_file(path, HUGE_SOURCE_BYTES);
             return path;
     }
     return path;
@@ -323,7 +409,7 @@ std::string makeOut(const ScratchDir& dir, const RefusalCase& row, const std::st
         case OutKind::Fifo:
             return test_support::makeFifo(dir, "termData.lzma");
         case OutKind::ZeroDevice:
-            return test_support::makeZeroDevice(dir, "termData.lzma");
+            return deviceNode(dir, "termData.lzma");
         case OutKind::DanglingLink:
             return test_support::makeSymlink(dir, "termData.lzma", "nowhere.lzma");
         case OutKind::SameAsSource:
@@ -347,7 +433,8 @@ TEST_P(CliBuildRefusal, ExitsWithStatusTwoAndLeavesEverythingAlone) {
     const std::string source = makeSource(dir, row);
     const std::string out = source.empty() ? "" : makeOut(dir, row, source);
     if (out.empty()) {
-        GTEST_SKIP() << "this process may not make device nodes (it needs root)";
+        GTEST_SKIP() << "this system or user cannot make that kind of file (device nodes need "
+                        "root; Windows has no FIFOs, and links need a right there)";
     }
     const auto before = listing(dir.path());
     const std::string sourceBefore = row.sourceKind == SourceKind::Text ? readFile(source) : "";
@@ -371,11 +458,16 @@ TEST_P(CliBuildRefusal, ExitsWithStatusTwoAndLeavesEverythingAlone) {
     if (fs::is_regular_file(out)) {
         EXPECT_EQ(readFile(out), outBefore) << "OUT changed";
     }
+#ifndef _WIN32
     if (row.out == OutKind::Fifo || row.out == OutKind::ZeroDevice) {
         EXPECT_EQ(fs::symlink_status(out).type(),
                   row.out == OutKind::Fifo ? fs::file_type::fifo : fs::file_type::character)
             << "OUT was replaced";
     }
+#endif
+    // A read-only file would outlast its folder on Windows.
+    std::error_code ignored;
+    fs::permissions(out, fs::perms::owner_write, fs::perm_options::add, ignored);
 }
 
 constexpr const char* GOOD = "a,b\r\n";

@@ -51,9 +51,20 @@ std::string* CliOutput::file = nullptr;
 const std::string NO_SPACE =
     "quillarbor-cli: cannot write to standard output: No space left on device\n";
 const std::string BAD_FD = "quillarbor-cli: cannot write to standard output: Bad file descriptor\n";
+// A handle opened for reading only: POSIX says the descriptor is bad for writing, Windows
+// that access is denied.
+#ifdef _WIN32
+const std::string READ_ONLY =
+    "quillarbor-cli: cannot write to standard output: Permission denied\n";
+#else
+const std::string READ_ONLY = BAD_FD;
+#endif
 
 TEST_P(CliOutput, ReportsWhatBecameOfTheOutput) {
     const OutputCase& c = GetParam();
+    if (const std::string why = test_support::unavailableOutput(c.output); !why.empty()) {
+        GTEST_SKIP() << why;
+    }
     std::vector<std::string> args = c.args;
     for (auto& arg : args) {
         arg = arg == "{DATA}" ? *file : arg;
@@ -82,10 +93,22 @@ INSTANTIATE_TEST_SUITE_P(
                    2,
                    "",
                    BAD_FD},
+        OutputCase{"RootsToAReadOnlyOutput",
+                   {"--data", "{DATA}", "roots", "happy"},
+                   StandardOutput::ReadOnly,
+                   2,
+                   "",
+                   READ_ONLY},
         // Nothing printed, nothing to fail: the status is the search's own.
         OutputCase{"NothingFoundToAFullDisk",
                    {"--data", "{DATA}", "roots", "sad"},
                    StandardOutput::Full,
+                   1,
+                   "",
+                   ""},
+        OutputCase{"NothingFoundToAClosedOutput",
+                   {"--data", "{DATA}", "roots", "sad"},
+                   StandardOutput::Closed,
                    1,
                    "",
                    ""},

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "cli_commands.h"
+#include "cli_support.h"
 #include "lzma_file_writer.h"
 #include "output_file.h"
 #include "regular_file.h"
@@ -25,7 +26,7 @@ namespace {
 constexpr std::int64_t MAX_SOURCE_BYTES = std::numeric_limits<std::int32_t>::max();
 
 void reportFileError(const char* action, const char* path, const char* why) {
-    std::fprintf(stderr, "quillarbor-cli: cannot %s '%s': %s\n", action, path, why);
+    printError("quillarbor-cli: cannot %s '%s': %s\n", action, path, why);
 }
 
 struct FileCloser {
@@ -82,16 +83,16 @@ int build(const char* source, const char* out, bool utf8) {
     const TermSource converted = convertTermSource(
         *bytes, source, {.encoding = utf8 ? SourceEncoding::Utf8 : SourceEncoding::Cp1252});
     for (const std::string& warning : converted.warnings) {
-        std::fprintf(stderr, "%s\n", warning.c_str());
+        printError("%s\n", warning.c_str());
     }
     if (!converted.ok()) {
-        std::fprintf(stderr, "%s\n", converted.error.c_str());
+        printError("%s\n", converted.error.c_str());
         return EXIT_USAGE;
     }
 
     const auto image = termdb::encodeLzmaAlone(converted.text);
     if (!image) {
-        std::fprintf(stderr, "quillarbor-cli: compressing the term data failed\n");
+        printError("quillarbor-cli: compressing the term data failed\n");
         return EXIT_USAGE;
     }
     const int error = replaceFile(target, *image);
@@ -110,8 +111,7 @@ int buildCommand(const char* source, const char* out, bool utf8) {
     try {
         return build(source, out, utf8);
     } catch (const std::bad_alloc&) {
-        std::fprintf(stderr, "quillarbor-cli: not enough memory to build the term data from '%s'\n",
-                     source);
+        printError("quillarbor-cli: not enough memory to build the term data from '%s'\n", source);
         return EXIT_USAGE;
     }
 }

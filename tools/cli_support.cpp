@@ -1,12 +1,12 @@
 #include "cli_support.h"
 
-#include <unistd.h>
-
 #include <cerrno>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
 #include "cli_commands.h"
+#include "console.h"
 #include "cp1252.h"
 
 namespace quillarbor_cli {
@@ -20,7 +20,7 @@ CliMessageHost::~CliMessageHost() {
 }
 
 void CliMessageHost::show(const termdb::Message& message) {
-    std::fprintf(stderr, "quillarbor-cli: %s\n", cp1252::cp1252ToUtf8(message.text).c_str());
+    printError("quillarbor-cli: %s\n", cp1252::cp1252ToUtf8(message.text).c_str());
 }
 
 termdb::TermDataPtr loadForCli(const char* dataFile) {
@@ -31,7 +31,7 @@ termdb::TermDataPtr loadForCli(const char* dataFile) {
     // The file name is the user's own bytes; only the fixed texts around it are ours.
     char message[500];
     termdb::formatLoadFailure(*data, dataFile, message);
-    std::fprintf(stderr, "%s\n", message);
+    printError("%s\n", message);
     return nullptr;
 }
 
@@ -40,10 +40,10 @@ bool argumentToCp1252(const char* utf8, const char* what, std::string& out) {
     if (cp1252::utf8ToCp1252(utf8, out, &bad)) {
         return true;
     }
-    std::fprintf(stderr,
-                 "quillarbor-cli: %s holds a character that the thesaurus cannot hold (at byte "
-                 "%zu); it is Windows-1252 text\n",
-                 what, bad);
+    printError(
+        "quillarbor-cli: %s holds a character that the thesaurus cannot hold (at byte "
+        "%zu); it is Windows-1252 text\n",
+        what, bad);
     return false;
 }
 
@@ -55,11 +55,6 @@ int outputError = 0;
 bool isControl(unsigned char byte) {
     return byte < 0x20 || byte == 0x7F || byte == 0x81 || byte == 0x8D || byte == 0x8F ||
            byte == 0x90 || byte == 0x9D;
-}
-
-bool stdoutIsTerminal() {
-    static const bool terminal = isatty(fileno(stdout)) != 0;
-    return terminal;
 }
 
 }  // namespace
@@ -83,8 +78,9 @@ std::string visibleTerm(std::string_view term) {
 }
 
 void writeOut(std::string_view text) {
-    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() && outputError == 0) {
-        outputError = errno != 0 ? errno : EIO;
+    const int error = writeStdout(text);
+    if (outputError == 0) {
+        outputError = error;
     }
 }
 
@@ -95,15 +91,31 @@ void printTerm(const char* prefix, const char* term) {
     writeOut(line);
 }
 
+void printError(const char* format, ...) {
+    std::va_list args;
+    va_start(args, format);
+    std::va_list again;
+    va_copy(again, args);
+    const int length = std::vsnprintf(nullptr, 0, format, args);
+    va_end(args);
+    if (length > 0) {
+        std::string text(static_cast<std::size_t>(length) + 1, '\0');
+        std::vsnprintf(text.data(), text.size(), format, again);
+        text.pop_back();
+        writeStderr(text);
+    }
+    va_end(again);
+}
+
 int finishOutput(int status) {
-    if (std::fflush(stdout) != 0 && outputError == 0) {
-        outputError = errno != 0 ? errno : EIO;
+    const int error = flushStdout();
+    if (outputError == 0) {
+        outputError = error;
     }
     if (outputError == 0 || outputError == EPIPE) {
         return status;
     }
-    std::fprintf(stderr, "quillarbor-cli: cannot write to standard output: %s\n",
-                 std::strerror(outputError));
+    printError("quillarbor-cli: cannot write to standard output: %s\n", std::strerror(outputError));
     return EXIT_USAGE;
 }
 

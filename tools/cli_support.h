@@ -43,6 +43,15 @@ std::string visibleTerm(std::string_view term);
 // Writes text to standard output, remembering the first failure for finishOutput.
 void writeOut(std::string_view text);
 
+// Writes a printf-style message to standard error (console.h: a console shows it right).
+// (mingw's libstdc++ formats with mingw's own printf, which knows %zu: gnu_printf.)
+#if defined(__MINGW32__)
+__attribute__((format(gnu_printf, 1, 2)))
+#elif defined(__GNUC__)
+__attribute__((format(printf, 1, 2)))
+#endif
+void printError(const char* format, ...);
+
 // Flushes standard output and returns status, or, after a failed write or flush, writes one
 // line saying why to standard error and returns EXIT_USAGE. A reader that went away early
 // (a closed pipe) is no failure worth a word: status stands.

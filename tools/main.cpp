@@ -1,10 +1,13 @@
 // quillarbor-cli: the thesaurus from the command line.
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "cli_commands.h"
 #include "cli_support.h"
+#include "console.h"
 
 namespace {
 
@@ -40,7 +43,7 @@ constexpr const char* HELP_TEXT =
     "or load error.\n";
 
 int usageError(const char* problem) {
-    std::fprintf(stderr, "quillarbor-cli: %s\n%s\n", problem, USAGE_LINE);
+    printError("quillarbor-cli: %s\n%s\n", problem, USAGE_LINE);
     return EXIT_USAGE;
 }
 
@@ -111,5 +114,14 @@ int run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    return finishOutput(run(argc, argv));
+    // On Windows argv is in the ANSI code page, which cannot hold every character: the
+    // arguments come from the UTF-16 command line instead.
+    std::vector<std::string> arguments = utf8Arguments(argc, argv);
+    std::vector<char*> pointers;
+    pointers.reserve(arguments.size() + 1);
+    for (std::string& argument : arguments) {
+        pointers.push_back(argument.data());
+    }
+    pointers.push_back(nullptr);
+    return finishOutput(run(static_cast<int>(arguments.size()), pointers.data()));
 }

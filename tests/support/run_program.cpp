@@ -72,6 +72,10 @@ struct Terminal {
 
 }  // namespace
 
+std::string unavailableOutput(StandardOutput) {
+    return "";
+}
+
 ProgramResult runProgram(const std::string& program, const std::vector<std::string>& args,
                          const std::string& workingDir, StandardOutput output) {
     // Output goes to files rather than pipes, so a chatty program cannot block on a full pipe.
@@ -110,6 +114,10 @@ ProgramResult runProgram(const std::string& program, const std::vector<std::stri
             }
             close(pipeEnds[0]);
             posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
+            break;
+        case StandardOutput::ReadOnly:
+            posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_RDONLY | O_CREAT,
+                                             0600);
             break;
         case StandardOutput::Terminal:
             if (!terminal.open()) {

@@ -20,10 +20,16 @@ enum class StandardOutput {
     PipeClosed,          // a pipe whose reader has gone (SIGPIPE as the program left it)
     PipeClosedNoSignal,  // the same with SIGPIPE ignored, so writes fail with EPIPE
     Terminal,            // a pseudo-terminal in raw mode, read back into out
+    ReadOnly,            // a file opened for reading only: every write fails
 };
 
+// Why this system cannot give a program that output ("" when it can): Windows has no device
+// that is always full, no SIGPIPE, and no pseudo-terminal to read a console's bytes from.
+std::string unavailableOutput(StandardOutput output);
+
 // Runs program with args (no shell), in workingDir when it is not empty, with standard
-// input from /dev/null, and waits for it.
+// input from the null device, and waits for it. On Windows the arguments reach the program
+// as its UTF-16 command line, converted from UTF-8.
 ProgramResult runProgram(const std::string& program, const std::vector<std::string>& args,
                          const std::string& workingDir = "",
                          StandardOutput output = StandardOutput::File);
