@@ -9,12 +9,22 @@
 #include <vector>
 
 #include "run_program.h"
+#include "scoped_env.h"
 #include "scratch_dir.h"
 #include "term_file.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+
+// The variable that names the per-user cache's base folder, and the folder made in it.
+#ifdef _WIN32
+constexpr const char* CACHE_HOME = "LOCALAPPDATA";
+constexpr const char* CACHE_SUBFOLDER = "Quillarbor";
+#else
+constexpr const char* CACHE_HOME = "XDG_CACHE_HOME";
+constexpr const char* CACHE_SUBFOLDER = "quillarbor";
+#endif
 
 TEST(CliCache, ProgramsStartingTogetherShareOneWholeCache) {
     const test_support::ScratchDir dir;
@@ -25,9 +35,7 @@ TEST(CliCache, ProgramsStartingTogetherShareOneWholeCache) {
     }
     const std::string data = test_support::writeTermFile(dir, test_support::termText(records));
     const fs::path cacheHome = dir.path() / "cache";
-    const char* old = std::getenv("XDG_CACHE_HOME");
-    const std::string saved = old != nullptr ? old : "";
-    setenv("XDG_CACHE_HOME", cacheHome.c_str(), 1);
+    const test_support::ScopedEnv home(CACHE_HOME, cacheHome.string());
 
     // Each round starts its programs at once: the first round all decode and write, later
     // ones read what one of them wrote, possibly while another replaces it.
@@ -51,16 +59,11 @@ TEST(CliCache, ProgramsStartingTogetherShareOneWholeCache) {
         }
     }
     std::vector<fs::path> files;
-    for (const auto& entry : fs::directory_iterator(cacheHome / "quillarbor")) {
+    for (const auto& entry : fs::directory_iterator(cacheHome / CACHE_SUBFOLDER)) {
         files.push_back(entry.path().filename());
     }
     ASSERT_EQ(files.size(), 1u) << "a temporary file was left behind";
     EXPECT_EQ(files[0].extension(), ".cache");
-    if (old != nullptr) {
-        setenv("XDG_CACHE_HOME", saved.c_str(), 1);
-    } else {
-        unsetenv("XDG_CACHE_HOME");
-    }
 }
 
 }  // namespace
