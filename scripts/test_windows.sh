@@ -22,4 +22,6 @@ cmake --build "$build_dir" --parallel "$jobs"
 trap wine_stop EXIT
 wine_start "$build_dir"
 cd "$build_dir"
-ctest --output-on-failure --parallel "$jobs" --timeout 600
+# Wine now and then fails to start a program at all under a heavily loaded machine (the test
+# ends in 0.01 s with no output); one more try tells that apart from a real failure.
+ctest --output-on-failure --parallel "$jobs" --timeout 600 --repeat until-pass:2
