@@ -1,6 +1,6 @@
 # The Windows cross build (cmake/mingw-w64-x86_64.cmake), included from the top level in
-# place of the Linux targets. For now it builds the term database and its tests, which ctest
-# runs under Wine.
+# place of the Linux targets: the term database, the window program Quillarbor.exe on the
+# dialog layer's Win32 backend, and their tests, which ctest runs under Wine.
 
 # liblzma built for mingw by scripts/windows_deps.sh: CMake's module, else pkg-config.
 find_package(LibLZMA)
@@ -15,8 +15,31 @@ else()
   add_library(LibLZMA::LibLZMA ALIAS PkgConfig::LZMA)
 endif()
 
+# The data file goes beside Quillarbor.exe, which opens it by plain name. The cross build
+# cannot run the Linux tool that makes it, so it takes the Linux build's file.
+set(QUILLARBOR_TERM_DATA_FILE "" CACHE FILEPATH
+    "termData.lzma (from the Linux build) to put beside Quillarbor.exe")
+
+enable_language(RC)
+set(QUILLARBOR_BACKEND win32)
+
 add_subdirectory(cp1252)
 add_subdirectory(termdb)
+add_subdirectory(res)
+add_subdirectory(ui)
+
+if(QUILLARBOR_TERM_DATA_FILE)
+  set(QUILLARBOR_TERM_DATA ${CMAKE_BINARY_DIR}/termData.lzma)
+  add_custom_command(OUTPUT ${QUILLARBOR_TERM_DATA}
+                     COMMAND ${CMAKE_COMMAND} -E copy ${QUILLARBOR_TERM_DATA_FILE}
+                             ${QUILLARBOR_TERM_DATA}
+                     DEPENDS ${QUILLARBOR_TERM_DATA_FILE}
+                     COMMENT "Copying termData.lzma beside Quillarbor.exe")
+  add_custom_target(termdata ALL DEPENDS ${QUILLARBOR_TERM_DATA})
+else()
+  message(STATUS "No QUILLARBOR_TERM_DATA_FILE: Quillarbor.exe gets no termData.lzma beside it, "
+                 "and the tests that need it are left out")
+endif()
 
 include(CTest)
 if(BUILD_TESTING)
@@ -26,5 +49,5 @@ if(BUILD_TESTING)
   # Every program runs without a runtime DLL beside it: libstdc++ and libgcc are linked in.
   add_test(NAME windows.ImportsOnlySystemDlls
            COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/windows/system_dlls_only.sh ${CMAKE_OBJDUMP}
-                   $<TARGET_FILE:termdb_tests>)
+                   $<TARGET_FILE:termdb_tests> $<TARGET_FILE:quillarbor>)
 endif()
