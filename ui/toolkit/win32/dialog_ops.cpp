@@ -108,6 +108,16 @@ void centre(HWND window, HWND owner) {
     SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// The owner first, so that Windows activates it as the dialog goes.
+void hideEnded(HWND dialog) {
+    auto found = dialogWindows().find(dialog);
+    if (found != dialogWindows().end() && found->second.disabledOwner != nullptr) {
+        EnableWindow(found->second.disabledOwner, TRUE);
+        found->second.disabledOwner = nullptr;
+    }
+    ShowWindow(dialog, SW_HIDE);
+}
+
 }  // namespace
 
 DialogWindow* dialogWindowOf(HWND window) {
@@ -221,9 +231,11 @@ void backend::runModal(HWND dialog, HWND owner, const bool& ended) {
     }
     DialogWindow* data = dialogWindowOf(dialog);
     centre(dialog, owner);
-    const bool ownerWasEnabled = owner != nullptr && IsWindowEnabled(owner);
-    if (ownerWasEnabled) {
+    if (owner != nullptr && IsWindowEnabled(owner)) {
         EnableWindow(owner, FALSE);
+        if (data != nullptr) {
+            data->disabledOwner = owner;
+        }
     }
     ShowWindow(dialog, SW_SHOWNORMAL);
     SetForegroundWindow(dialog);
@@ -247,19 +259,17 @@ void backend::runModal(HWND dialog, HWND owner, const bool& ended) {
             DispatchMessageW(&msg);
         }
     }
-    // As EndDialog does: the owner first, so that Windows activates it as the dialog goes.
-    if (ownerWasEnabled) {
-        EnableWindow(owner, TRUE);
-    }
-    ShowWindow(dialog, SW_HIDE);
+    hideEnded(dialog);
     if (owner != nullptr && IsWindowVisible(owner)) {
         SetActiveWindow(owner);
     }
 }
 
 void backend::endModal(HWND dialog) {
-    // The loop looks at its flag after each message; this one wakes it.
+    // The window goes at once, as the handler that ended it expects; the loop looks at its
+    // flag after each message, and this one wakes it.
     if (dialog != nullptr) {
+        hideEnded(dialog);
         PostMessageW(dialog, WM_NULL, 0, 0);
     }
 }

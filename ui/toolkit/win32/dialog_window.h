@@ -11,9 +11,10 @@ class CWnd;
 
 struct DialogWindow {
     CDialog* dialog = nullptr;
-    std::vector<HWND> controls;   // in template order, as the dialog manager made them
-    std::size_t nextControl = 0;  // the next one that createControl hands out
-    HWND pendingFocus = nullptr;  // a focus given while the window was still hidden
+    std::vector<HWND> controls;    // in template order, as the dialog manager made them
+    std::size_t nextControl = 0;   // the next one that createControl hands out
+    HWND pendingFocus = nullptr;   // a focus given while the window was still hidden
+    HWND disabledOwner = nullptr;  // the owner that the modal run disabled
     struct Posted {
         HWND window;
         CWnd* target;
