@@ -28,7 +28,7 @@ add_subdirectory(termdb)
 add_subdirectory(res)
 add_subdirectory(ui)
 
-if(QUILLARBOR_TERM_DATA_FILE)
+if(QUILLARBOR_TERM_DATA_FILE AND EXISTS ${QUILLARBOR_TERM_DATA_FILE})
   set(QUILLARBOR_TERM_DATA ${CMAKE_BINARY_DIR}/termData.lzma)
   add_custom_command(OUTPUT ${QUILLARBOR_TERM_DATA}
                      COMMAND ${CMAKE_COMMAND} -E copy ${QUILLARBOR_TERM_DATA_FILE}
@@ -37,7 +37,7 @@ if(QUILLARBOR_TERM_DATA_FILE)
                      COMMENT "Copying termData.lzma beside Quillarbor.exe")
   add_custom_target(termdata ALL DEPENDS ${QUILLARBOR_TERM_DATA})
 else()
-  message(STATUS "No QUILLARBOR_TERM_DATA_FILE: Quillarbor.exe gets no termData.lzma beside it, "
+  message(STATUS "No QUILLARBOR_TERM_DATA_FILE (or none at that path): Quillarbor.exe gets no termData.lzma beside it, "
                  "and the tests that need it are left out")
 endif()
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <string>
 
 #include "clipboard.h"
@@ -39,6 +40,10 @@ const Row ROWS[] = {
     {"Latin1", "na\xEFve r\xE9sum\xE9", L"na\u00EFve r\u00E9sum\u00E9"},
     {"EuroAndQuotes", "\x80 \x93yes\x94", L"\u20AC \u201Cyes\u201D"},
 };
+
+void PrintTo(const Row& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class ClipboardFormats : public testing::TestWithParam<Row> {};
 

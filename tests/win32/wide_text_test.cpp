@@ -2,6 +2,7 @@
 // page the system runs in, and what a real window makes of it.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "platform.h"
@@ -23,6 +24,10 @@ const Row ROWS[] = {
     {"UnassignedByteIsItsC1Control", "\x81\x9D", L"\u0081\u009D"},
     {"Empty", "", L""},
 };
+
+void PrintTo(const Row& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class WideText : public testing::TestWithParam<Row> {};
 
