@@ -136,8 +136,6 @@ UINT postedMessage() {
     return message;
 }
 
-// A backend's own command for systemCommand: the default processing of what the last
-// WM_SYSCOMMAND of window carried, or of command alone.
 void defaultSysCommand(HWND window, unsigned command) {
     const bool same =
         currentSysCommand.window == window && (currentSysCommand.wParam & 0xFFF0) == command;

@@ -31,6 +31,11 @@ DialogWindow* dialogWindowOf(HWND window);
 // The message that carries the next entry of DialogWindow::posted.
 UINT postedMessage();
 
+// The default processing of a system command for window: what its last WM_SYSCOMMAND
+// carried when that was this command (a key's character, the mouse position), else command
+// alone.
+void defaultSysCommand(HWND window, unsigned command);
+
 // Set while a CPaintDC paints the window in its WM_PAINT, so that the dialog procedure knows
 // whether the layer painted or left it to the default.
 extern HWND paintedWindow;

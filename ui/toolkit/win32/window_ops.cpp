@@ -5,8 +5,6 @@
 #include "dialog_window.h"
 #include "wide_text.h"
 
-void defaultSysCommand(HWND window, unsigned command);  // dialog_ops.cpp
-
 bool backend::isEnabled(HWND window) {
     // A dialog's owner is disabled while the dialog is up, so this covers that too.
     return window != nullptr && IsWindowEnabled(window);
