@@ -1,6 +1,7 @@
 # The Windows cross build (cmake/mingw-w64-x86_64.cmake), included from the top level in
-# place of the Linux targets. It builds the term database, quillarbor-cli.exe and their tests,
-# which ctest runs under Wine.
+# place of the Linux targets: the term database, the window program Quillarbor.exe on the
+# dialog layer's Win32 backend, quillarbor-cli.exe, and their tests, which ctest runs under
+# Wine; then the setup program and the portable zip.
 
 # liblzma built for mingw by scripts/windows_deps.sh: CMake's module, else pkg-config.
 find_package(LibLZMA)
@@ -15,13 +16,33 @@ else()
   add_library(LibLZMA::LibLZMA ALIAS PkgConfig::LZMA)
 endif()
 
+# The data file goes beside Quillarbor.exe, which opens it by plain name. The cross build
+# cannot run the Linux tool that makes it, so it takes the Linux build's file.
+set(QUILLARBOR_TERM_DATA_FILE "" CACHE FILEPATH
+    "termData.lzma (from the Linux build) to put beside Quillarbor.exe")
+
+enable_language(RC)
+set(QUILLARBOR_BACKEND win32)
+
 add_subdirectory(cp1252)
 add_subdirectory(termdb)
-# The compiled help is made with a Linux tool, chmcmd, in the cross build as well.
-include(${PROJECT_SOURCE_DIR}/cmake/help_chm.cmake)
-
 # quillarbor-cli.exe: the same sources as on Linux, with the console and OUT file of Windows.
 add_subdirectory(tools)
+add_subdirectory(res)
+add_subdirectory(ui)
+
+if(QUILLARBOR_TERM_DATA_FILE AND EXISTS ${QUILLARBOR_TERM_DATA_FILE})
+  set(QUILLARBOR_TERM_DATA ${CMAKE_BINARY_DIR}/termData.lzma)
+  add_custom_command(OUTPUT ${QUILLARBOR_TERM_DATA}
+                     COMMAND ${CMAKE_COMMAND} -E copy ${QUILLARBOR_TERM_DATA_FILE}
+                             ${QUILLARBOR_TERM_DATA}
+                     DEPENDS ${QUILLARBOR_TERM_DATA_FILE}
+                     COMMENT "Copying termData.lzma beside Quillarbor.exe")
+  add_custom_target(termdata ALL DEPENDS ${QUILLARBOR_TERM_DATA})
+else()
+  message(STATUS "No QUILLARBOR_TERM_DATA_FILE (or none at that path): Quillarbor.exe gets no termData.lzma beside it, "
+                 "and the tests that need it are left out")
+endif()
 
 include(CTest)
 if(BUILD_TESTING)
@@ -31,7 +52,8 @@ if(BUILD_TESTING)
   # Every program runs without a runtime DLL beside it: libstdc++ and libgcc are linked in.
   add_test(NAME windows.ImportsOnlySystemDlls
            COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/windows/system_dlls_only.sh ${CMAKE_OBJDUMP}
-                   $<TARGET_FILE:termdb_tests> $<TARGET_FILE:quillarbor-cli>)
+                   $<TARGET_FILE:termdb_tests> $<TARGET_FILE:quillarbor>
+                   $<TARGET_FILE:quillarbor-cli>)
   # quillarbor-cli.exe writes a console as UTF-16 and a redirection as UTF-8.
   add_test(NAME windows.CliConsoleOutput
            COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/windows/console_output.sh

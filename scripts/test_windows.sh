@@ -14,7 +14,8 @@ generator=()
 [ -f "$build_dir/CMakeCache.txt" ] || generator=(-G Ninja)
 cmake "${generator[@]}" -S "$root" -B "$build_dir" \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
-  -DQUILLARBOR_WIN_DEPS="$build_dir/deps" >/dev/null
+  -DQUILLARBOR_WIN_DEPS="$build_dir/deps" \
+  -DQUILLARBOR_TERM_DATA_FILE="${QUILLARBOR_TERM_DATA_FILE:-$root/build/termData.lzma}" >/dev/null
 cmake --build "$build_dir" --parallel "$jobs"
 
 # One persistent wineserver for the whole run, ended however the run ends.
@@ -22,6 +23,8 @@ cmake --build "$build_dir" --parallel "$jobs"
 trap wine_stop EXIT
 wine_start "$build_dir"
 cd "$build_dir"
-# Wine now and then fails to start a program at all under a heavily loaded machine (the test
+# The window tests need an X server for Wine's windows; the end-to-end tests start their own.
+# Wine now and then fails to start a program at all on a heavily loaded machine (the test
 # ends in 0.01 s with no output); one more try tells that apart from a real failure.
-ctest --output-on-failure --parallel "$jobs" --timeout 600 --repeat until-pass:2
+xvfb-run -a -s "-screen 0 1280x1024x24" \
+  ctest --output-on-failure --parallel "$jobs" --timeout 600 --repeat until-pass:2

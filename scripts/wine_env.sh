@@ -30,8 +30,12 @@ wine_start() {
   # Then the persistent server and a boot under it that starts Wine's services, all with
   # their output going nowhere: a daemon left holding a pipe keeps its reader waiting, so
   # services started by a test would hold that test's output open.
-  wineserver -p </dev/null >/dev/null 2>&1
+  # A server that is running already for this prefix (a run by hand) serves as well.
+  wineserver -p </dev/null >/dev/null 2>&1 || true
   wine wineboot >/dev/null 2>&1
+  # Windows that no window manager handles: the tests' X servers have none, and a managed
+  # window waits 2 s for one each time it is hidden.
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
 }
 
 # Ends the persistent server of our prefix and every Wine process in it, and waits for them.

@@ -34,8 +34,14 @@ void PrintTo(const FailureCase& c, std::ostream* out) {
 
 const FailureCase FAILURES[] = {
     {"FoundNowhere", false, "Help program 'hh.exe' cannot be run:\nNo such file or directory."},
+#ifdef _WIN32
+    // A file that is no program: Windows says so by its format, not by its permissions.
+    {"NotRunnableInWorkingDirNoneOnPath", true,
+     "Help program 'hh.exe' cannot be run:\nExec format error."},
+#else
     {"NotRunnableInWorkingDirNoneOnPath", true,
      "Help program 'hh.exe' cannot be run:\nPermission denied."},
+#endif
 };
 
 class HelpFailure : public testing::TestWithParam<FailureCase> {

@@ -533,7 +533,7 @@ void PrintTo(const DoubleClickCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-const DoubleClickCase DOUBLE_CLICK[] = {
+const DoubleClickCase DOUBLE_CLICK_CASES[] = {
     {"MarkedSynonymWithoutTheMark", {"type g*", "find"}, IDC_SYNONYM_LIST, "-> grand", "grand"},
     {"UnmarkedSynonymWhole", {"type g*", "find"}, IDC_SYNONYM_LIST, "large", "large"},
     {"LongMarkedSynonymWholeWithoutTheMark",
@@ -576,7 +576,7 @@ TEST_P(DoubleClick, PutsTheEntryIntoTheWordField) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Commands, DoubleClick, testing::ValuesIn(DOUBLE_CLICK),
+INSTANTIATE_TEST_SUITE_P(Commands, DoubleClick, testing::ValuesIn(DOUBLE_CLICK_CASES),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // While "Working......" is the synonyms list's only line, the pending-message pass runs,

@@ -1,0 +1,311 @@
+#!/usr/bin/env python3
+"""End-to-end tests of the real Quillarbor.exe under Wine on a private X server.
+
+    wine_window_test.py CASE --program Quillarbor.exe --data termData.lzma
+                        [--viewer hh.exe] --prefix WINEPREFIX --artifacts DIR
+
+Each case starts its own Xvfb, runs Wine in a prefix of the end-to-end tests' own (made on
+first use, without Wine's own hh.exe, so that "no viewer" means none), and ends every Wine
+process of that prefix afterwards: Wine's clipboard and desktop live in a helper process
+that stays on the display it first met. Exit status: 0 pass, 1 fail, 77 skip.
+
+Xvfb has no window manager: the windows have no frame, so a window's picture is its client
+area, and a control's place in pixels is its template rectangle scaled by the window's size.
+After a box closes nobody gives the focus back, so a case gives it with windowfocus.
+"""
+
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.dont_write_bytecode = True
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(HERE, "..", "..", "scripts"))
+from search_test import (click, control_centre, line_centres, shown,  # noqa: E402
+                         wait_for_clipboard)
+from test_case import Failure, check, require_tools, run_case  # noqa: E402
+from window_test import (SYNONYM_LIST, describe, list_interior,  # noqa: E402
+                         settled_screenshot)
+from xsession import XSession  # noqa: E402
+
+TITLE = "Quillarbor"
+START_TIMEOUT = 60  # Wine's first window in a fresh prefix is slow
+
+
+def wine_env(x, prefix):
+    return x.env(WINEPREFIX=prefix, WINEDEBUG="-all", WINEARCH="win64",
+                 WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=d")
+
+
+def prepare_prefix(prefix):
+    """The end-to-end tests' prefix, made once; Wine's own help viewer taken out of it."""
+    if not os.path.exists(os.path.join(prefix, "system.reg")):
+        env = dict(os.environ, WINEPREFIX=prefix, WINEDEBUG="-all",
+                   WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=d")
+        env.pop("DISPLAY", None)
+        subprocess.run(["wine", "wineboot", "--init"], env=env, capture_output=True,
+                       timeout=300)
+        subprocess.run(["wineserver", "-w"], env=env, timeout=300)
+    for folder in ("windows", "windows/system32", "windows/syswow64"):
+        viewer = os.path.join(prefix, "drive_c", folder, "hh.exe")
+        if os.path.lexists(viewer):
+            os.remove(viewer)
+
+
+def stop_wine(prefix):
+    env = dict(os.environ, WINEPREFIX=prefix)
+    subprocess.run(["wineserver", "-k"], env=env, capture_output=True, timeout=60)
+    subprocess.run(["wineserver", "-w"], env=env, capture_output=True, timeout=60)
+
+
+class Run:
+    """Quillarbor.exe started under Wine in a working directory of its own, with the data
+    file there only when data is given."""
+
+    def __init__(self, x, args, data=True, viewer=False):
+        self.x, self.started = x, time.monotonic()
+        self.cwd = tempfile.mkdtemp(prefix="quillarbor-wine-e2e-")
+        shutil.copy(args.program, os.path.join(self.cwd, "Quillarbor.exe"))
+        if data:
+            shutil.copy(args.data, os.path.join(self.cwd, "termData.lzma"))
+        if viewer:
+            shutil.copy(args.viewer, os.path.join(self.cwd, "hh.exe"))
+        self.output = tempfile.TemporaryFile()
+        self.proc = subprocess.Popen(["wine", "Quillarbor.exe"], cwd=self.cwd,
+                                     env=wine_env(x, args.prefix), stdin=subprocess.DEVNULL,
+                                     stdout=self.output, stderr=subprocess.STDOUT)
+
+    def windows(self):
+        return [e for e in self.x.mapped() if e.time >= self.started]
+
+    def wait_for(self, title, after=None, timeout=START_TIMEOUT):
+        since = self.started if after is None else after
+        window = self.x.wait_for(lambda e: e.kind == "map" and e.name == title and
+                                 e.time >= since, timeout)
+        if window is None:
+            self.output.seek(0)
+            raise Failure(f"no window titled {title!r} within {timeout} s; windows:\n"
+                          f"{describe(self.windows())}\nexit status {self.proc.poll()}; "
+                          f"output: {self.output.read().decode(errors='replace')[-2000:]}")
+        return window
+
+    def wait_for_exit(self, timeout=20):
+        try:
+            return self.proc.wait(timeout)
+        except subprocess.TimeoutExpired:
+            raise Failure(f"the program was still running {timeout} s later") from None
+
+    def close(self):
+        if self.proc.poll() is None:
+            self.proc.kill()
+        self.proc.wait()
+        shutil.rmtree(self.cwd, ignore_errors=True)
+
+
+def wait_unmapped(x, window, timeout=10):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline and x.is_mapped(window.id):
+        time.sleep(0.1)
+    return not x.is_mapped(window.id)
+
+
+def case_load_failure_box(x, args):
+    """No data file: the load-failure box is the only window; Enter closes it, status 1."""
+    run = Run(x, args, data=False)
+    try:
+        box = run.wait_for(TITLE)
+        image = settled_screenshot(x, box, os.path.join(args.artifacts, "wine-load-failure.png"),
+                                   lambda image: image.rows)
+        check(image.distinct_colours() > 2, "the box's screenshot is blank")
+        check(run.proc.poll() is None, "the program ended before the box was closed")
+        x.press(box.id, "Return")
+        status = run.wait_for_exit()
+        check(status == 1, f"exit status {status} after the load-failure box, expected 1")
+        titled = [e for e in run.windows() if e.name == TITLE]
+        check(len(titled) == 1, f"windows other than the box:\n{describe(run.windows())}")
+    finally:
+        run.close()
+
+
+def main_window(x, args, run, shot):
+    window = run.wait_for(TITLE)
+    image = settled_screenshot(x, window, os.path.join(args.artifacts, shot),
+                               lambda im: shown(window, im))
+    return window, image
+
+
+def case_main_window(x, args):
+    """The default data: the window titled Quillarbor with the root list full, no synonyms;
+    Escape ends the program with status 0."""
+    run = Run(x, args)
+    try:
+        window, image = main_window(x, args, run, "wine-main-window.png")
+        roots, synonyms = shown(window, image)
+        check(roots >= 8 and synonyms == 0,
+              f"the lists show {roots} and {synonyms} lines, expected a full root list and "
+              "no synonyms")
+        x.press(window.id, "Escape")
+        status = run.wait_for_exit()
+        check(status == 0, f"exit status {status} after Escape")
+    finally:
+        run.close()
+
+
+def case_search_copy_double_click(x, args):
+    """Type a pattern, Enter; pick a synonym with the keyboard, Alt+C, and read the X
+    clipboard; then a double click takes a synonym into the word field."""
+    require_tools("xclip")
+    run = Run(x, args)
+    try:
+        window, _ = main_window(x, args, run, "wine-search.png")
+        x.xdotool("windowfocus", "--sync", str(window.id))
+        x.xdotool("type", "--delay", "40", "abandon")
+        x.xdotool("key", "Return")
+        shot = os.path.join(args.artifacts, "wine-search.png")
+        deadline, image = time.monotonic() + 20, None
+        while time.monotonic() < deadline:
+            image = settled_screenshot(x, window, shot, lambda im: shown(window, im))
+            if shown(window, image)[1] > 3:
+                break
+            time.sleep(0.2)
+        roots, synonyms = shown(window, image)
+        check(synonyms > 3, f"after searching 'abandon' the synonyms list shows {synonyms} "
+                            f"lines (see {shot})")
+        # Tab from the word field to the root list, again to the synonyms; Down picks the
+        # first entry, the root itself, marked: Copy drops the mark.
+        x.xdotool("key", "--clearmodifiers", "Tab", "Tab", "Down")
+        time.sleep(0.3)
+        x.xdotool("key", "--clearmodifiers", "alt+c")
+        got = wait_for_clipboard(x, "abandon")
+        check(got == "abandon", f"Alt+C on the first synonym put {got!r} on the clipboard")
+
+        # The second synonym, picked with the mouse and copied, then double-clicked: it goes
+        # into the word field, all selected, so Ctrl+C there copies exactly that term.
+        rows = line_centres(image, list_interior(window, SYNONYM_LIST))
+        sx0 = list_interior(window, SYNONYM_LIST)[0]
+        check(len(rows) > 1, f"synonym rows at {rows}")
+        second_row = (int(sx0 + 20), rows[1])
+        click(x, window, second_row)
+        x.xdotool("key", "--clearmodifiers", "alt+c")
+        deadline, second = time.monotonic() + 5, got
+        while time.monotonic() < deadline and second == got:
+            second = wait_for_clipboard(x, "", timeout=0.2)
+        check(second not in (None, "", "abandon"), f"Alt+C on the second synonym put {second!r}")
+        click(x, window, second_row, repeat=2)
+        time.sleep(0.5)
+        x.xdotool("key", "--clearmodifiers", "ctrl+c")
+        got = wait_for_clipboard(x, second)
+        check(got == second, f"after a double click on the second synonym ({second!r}) the "
+                             f"word field copied {got!r}")
+        settled_screenshot(x, window, os.path.join(args.artifacts, "wine-double-click.png"),
+                           lambda im: shown(window, im))
+        x.press(window.id, "Escape")
+        check(run.wait_for_exit() == 0, "exit status after Escape")
+    finally:
+        run.close()
+
+
+def case_about_box(x, args):
+    """The About box from its button (Alt+A) and from the system menu (Alt+Space, then the
+    entry's mnemonic A); Escape and Enter close it; Escape then ends the program."""
+    run = Run(x, args)
+    try:
+        window, _ = main_window(x, args, run, "wine-main-before-about.png")
+        for way, keys in (("button", ["alt+a"]), ("system menu", ["alt+space", "a"])):
+            before = time.monotonic()
+            x.xdotool("windowfocus", "--sync", str(window.id))
+            for key in keys:
+                x.xdotool("key", "--clearmodifiers", key)
+                time.sleep(0.5)
+            box = run.wait_for("About Quillarbor", after=before, timeout=15)
+            name = "wine-about-box.png" if way == "button" else "wine-about-system-menu.png"
+            image = settled_screenshot(x, box, os.path.join(args.artifacts, name),
+                                       lambda image: image.rows)
+            check(image.distinct_colours() > 2, f"the About box from the {way} is blank")
+            x.press(box.id, "Escape")
+            check(wait_unmapped(x, box), f"Escape left the About box from the {way} open")
+        x.press(window.id, "Escape")
+        check(run.wait_for_exit() == 0, "exit status after Escape")
+    finally:
+        run.close()
+
+
+def case_help(x, args):
+    """Help with a stand-in hh.exe in the working directory: it starts with the arguments
+    "hh.exe", "Quillarbor.chm" in the program's working directory. Without one anywhere, the
+    error box titled "Quillarbor Error"."""
+    run = Run(x, args, viewer=True)
+    try:
+        window, _ = main_window(x, args, run, "wine-main-before-help.png")
+        x.press(window.id, "alt+h")
+        record = os.path.join(run.cwd, "hh-stand-in.txt")
+        deadline = time.monotonic() + 20
+        while time.monotonic() < deadline and not os.path.exists(record):
+            time.sleep(0.2)
+        check(os.path.exists(record), "the stand-in hh.exe did not run")
+        time.sleep(0.3)
+        with open(record, encoding="utf-8") as f:
+            lines = f.read().splitlines()
+        check(lines[1:] == ["hh.exe", "Quillarbor.chm"],
+              f"the viewer got the arguments {lines[1:]}")
+        cwd = lines[0].rstrip("\\").lower()
+        check(cwd.endswith(os.path.basename(run.cwd).lower()),
+              f"the viewer ran in {lines[0]!r}, not in {run.cwd}")
+        x.press(window.id, "Escape")
+        check(run.wait_for_exit() == 0, "exit status after Escape")
+    finally:
+        run.close()
+
+    run = Run(x, args)
+    try:
+        window, _ = main_window(x, args, run, "wine-main-before-help-error.png")
+        before = time.monotonic()
+        x.press(window.id, "alt+h")
+        box = run.wait_for("Quillarbor Error", after=before, timeout=15)
+        settled_screenshot(x, box, os.path.join(args.artifacts, "wine-help-error.png"),
+                           lambda image: image.rows)
+        x.press(box.id, "Return")
+        check(wait_unmapped(x, box), "Enter left the error box open")
+        x.press(window.id, "Escape")
+        check(run.wait_for_exit() == 0, "exit status after Escape")
+    finally:
+        run.close()
+
+
+CASES = {"load_failure_box": case_load_failure_box, "main_window": case_main_window,
+         "search_copy_double_click": case_search_copy_double_click,
+         "about_box": case_about_box, "help": case_help}
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("case", choices=CASES)
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--data", required=True)
+    parser.add_argument("--viewer")
+    parser.add_argument("--prefix", required=True)
+    parser.add_argument("--artifacts", required=True)
+    args = parser.parse_args()
+
+    def case(args):
+        require_tools("wine", "wineserver", "xdotool", "import")
+        prepare_prefix(args.prefix)
+        try:
+            with XSession() as x:
+                try:
+                    CASES[args.case](x, args)
+                finally:
+                    stop_wine(args.prefix)
+        finally:
+            stop_wine(args.prefix)
+
+    return run_case(args.case, case, args)
+
+
+if __name__ == "__main__":
+    sys.exit(main())

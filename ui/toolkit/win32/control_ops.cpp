@@ -1,0 +1,94 @@
+// The list box's and the combo box's operations: the control's own messages.
+#include "backend.h"
+#include "wide_text.h"
+
+void backend::listReset(HWND list) {
+    if (list != nullptr) {
+        SendMessageW(list, LB_RESETCONTENT, 0, 0);
+    }
+}
+
+void backend::listInsert(HWND list, int index, const char* shown) {
+    if (list != nullptr) {
+        const std::wstring text = toWide(shown);
+        SendMessageW(list, LB_INSERTSTRING, static_cast<WPARAM>(index),
+                     reinterpret_cast<LPARAM>(text.c_str()));
+    }
+}
+
+void backend::listSelect(HWND list, int index) {
+    if (list != nullptr) {
+        SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    }
+}
+
+int backend::listSelection(HWND list) {
+    return list == nullptr ? -1 : static_cast<int>(SendMessageW(list, LB_GETCURSEL, 0, 0));
+}
+
+int backend::comboCount(HWND combo) {
+    if (combo == nullptr) {
+        return 0;
+    }
+    const auto count = SendMessageW(combo, CB_GETCOUNT, 0, 0);
+    return count < 0 ? 0 : static_cast<int>(count);
+}
+
+std::string backend::comboEntry(HWND combo, int index) {
+    if (combo == nullptr) {
+        return {};
+    }
+    const auto length = SendMessageW(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
+    if (length < 0) {
+        return {};
+    }
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    const auto got = SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(index),
+                                  reinterpret_cast<LPARAM>(text.data()));
+    text.resize(got < 0 ? 0 : static_cast<std::size_t>(got));
+    return toCp1252(text);
+}
+
+int backend::comboFindExact(HWND combo, int startAfter, const char* text) {
+    if (combo == nullptr) {
+        return -1;
+    }
+    const std::wstring wanted = toWide(text);
+    const auto found = SendMessageW(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(startAfter),
+                                    reinterpret_cast<LPARAM>(wanted.c_str()));
+    return found < 0 ? -1 : static_cast<int>(found);
+}
+
+void backend::comboInsert(HWND combo, int index, const char* text) {
+    if (combo != nullptr) {
+        const std::wstring entry = toWide(text);
+        SendMessageW(combo, CB_INSERTSTRING, static_cast<WPARAM>(index),
+                     reinterpret_cast<LPARAM>(entry.c_str()));
+    }
+}
+
+void backend::comboDelete(HWND combo, int index) {
+    if (combo != nullptr) {
+        SendMessageW(combo, CB_DELETESTRING, static_cast<WPARAM>(index), 0);
+    }
+}
+
+void backend::comboSelect(HWND combo, int index) {
+    if (combo != nullptr) {
+        SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    }
+}
+
+void backend::comboSetEditSel(HWND combo, int start, int end) {
+    if (combo != nullptr) {
+        // -1 as the start removes the selection; the edit field scrolls its caret into view.
+        SendMessageW(combo, CB_SETEDITSEL, 0,
+                     MAKELPARAM(static_cast<WORD>(start), static_cast<WORD>(end)));
+    }
+}
+
+void backend::comboLimitText(HWND combo, int maxChars) {
+    if (combo != nullptr) {
+        SendMessageW(combo, CB_LIMITTEXT, static_cast<WPARAM>(maxChars), 0);
+    }
+}
