@@ -60,5 +60,9 @@ if(BUILD_TESTING)
                    ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:quillarbor-cli>)
 endif()
 
+# The floor that bench/windows_startup_bench.sh holds Quillarbor.exe's start against.
+add_executable(decode_only ${PROJECT_SOURCE_DIR}/bench/decode_only.cpp)
+target_link_libraries(decode_only PRIVATE termdb quillarbor_warnings)
+
 # The setup program, the portable zip and the help viewer's test.
 include(${PROJECT_SOURCE_DIR}/cmake/windows_installer.cmake)

@@ -19,9 +19,8 @@ if(NOT TARGET quillarbor OR NOT TARGET quillarbor-cli OR NOT QUILLARBOR_CHM)
   return()
 endif()
 find_program(QUILLARBOR_MAKENSIS makensis)
-find_program(QUILLARBOR_CONVERT convert)
-if(NOT QUILLARBOR_MAKENSIS OR NOT QUILLARBOR_CONVERT)
-  message(STATUS "No makensis or ImageMagick: no setup program")
+if(NOT QUILLARBOR_MAKENSIS)
+  message(STATUS "No makensis (Debian's nsis): no setup program")
   return()
 endif()
 
@@ -30,17 +29,8 @@ set(QUILLARBOR_VERSION_SHORT
 set(dist_dir ${CMAKE_BINARY_DIR}/dist/Quillarbor)
 set(QUILLARBOR_SETUP ${CMAKE_BINARY_DIR}/dist/Quillarbor-${QUILLARBOR_VERSION_SHORT}-win64.exe)
 set(QUILLARBOR_ZIP ${CMAKE_BINARY_DIR}/dist/Quillarbor-${QUILLARBOR_VERSION_SHORT}-win64.zip)
-set(installer_icon ${CMAKE_BINARY_DIR}/dist/quillarbor.ico)
-set(icon_images)
-foreach(size 16 32 48 64 128)
-  list(APPEND icon_images ${PROJECT_SOURCE_DIR}/res/icons/quillarbor-${size}.png)
-endforeach()
-
-add_custom_command(
-  OUTPUT ${installer_icon}
-  COMMAND ${QUILLARBOR_CONVERT} ${icon_images} ${installer_icon}
-  DEPENDS ${icon_images}
-  COMMENT "Making the setup program's icon")
+# The program's own icon, made for its resources (res/windows/resources.cmake).
+set(installer_icon ${CMAKE_BINARY_DIR}/res/quillarbor.ico)
 
 # The folder a user gets: exactly the four files the program needs beside each other.
 set(dist_files
@@ -61,7 +51,8 @@ add_custom_command(
   COMMAND ${QUILLARBOR_MAKENSIS} -V2 -DVERSION=${QUILLARBOR_VERSION_SHORT}
           -DFILES=${dist_dir} -DICON=${installer_icon} -DLICENSE=${PROJECT_SOURCE_DIR}/LICENSE
           -DOUTFILE=${QUILLARBOR_SETUP} ${PROJECT_SOURCE_DIR}/res/installer/quillarbor.nsi
-  DEPENDS ${dist_files} ${installer_icon} ${PROJECT_SOURCE_DIR}/res/installer/quillarbor.nsi
+  DEPENDS ${dist_files} quillarbor_ico ${installer_icon}
+          ${PROJECT_SOURCE_DIR}/res/installer/quillarbor.nsi
           ${PROJECT_SOURCE_DIR}/LICENSE
   COMMENT "Making the setup program")
 

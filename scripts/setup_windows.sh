@@ -20,7 +20,7 @@ packages=(
   mingw-w64-x86-64-dev
   wine wine64
   cmake ninja-build dpkg-dev xz-utils googletest
-  imagemagick fp-utils-3.2.2 xvfb xauth xdotool xclip python3
+  imagemagick fp-utils-3.2.2 xvfb xauth xdotool xclip python3 nsis
 )
 missing=()
 for p in "${packages[@]}"; do
