@@ -45,6 +45,7 @@ class CQuillarborDlg : public CDialog {
   private:
     std::string beginSearch(int searchButton);
     void showSynonymsOf(int record);
+    bool rootShown(int record) const;  // record is the root list's selected root
     void fillSynonymList();
     void addToHistory(const std::string& text);  // the history keeps its own copy
     void pumpMessages();

@@ -4,8 +4,9 @@
 // Each search and each root choice first shows "Working......" and runs one pass over the
 // pending messages, so that the line is painted before the work runs synchronously. Inside
 // that pass another handler may run to completion (the buttons disabled before it are the
-// only guards); the interrupted handler then goes on with the word or record it took before
-// the pass and rewrites the lists with its own results.
+// only guards); the interrupted search then goes on with the word it took before the pass
+// and rewrites the lists with its own results, while an interrupted root choice gives up
+// when its root is no longer the selected one.
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -147,9 +148,19 @@ void CQuillarborDlg::showSynonymsOf(int record) {
     enable(*this, IDC_COPY_SYNONYM, false);
     showWorking();
     pumpMessages();
+    // A handler that ran inside the pass (another root chosen, a search) has shown lists of
+    // its own; the synonyms of this record would then stand under another root, or none.
+    if (!rootShown(record)) {
+        return;
+    }
     enable(*this, IDC_FIND_ROOTS, false);
     synonymList.addSynonyms(termData, record);
     fillSynonymList();
+}
+
+bool CQuillarborDlg::rootShown(int record) const {
+    const int selected = GetDlgItemAs<CListBox>(IDC_ROOT_LIST)->GetCurSel();
+    return selected != LB_ERR && !noMatchesShown && termData.shownRoots[selected] == record;
 }
 
 void CQuillarborDlg::fillSynonymList() {
