@@ -47,6 +47,7 @@ enum class ListAction {
     FillByProgram,
     ArrowKeys,
     Click,
+    ClickTwice,
     DoubleClick,
     ClickBelowEntries,
 };
@@ -212,11 +213,14 @@ class MainDialogTest : public QObject, DialogTestBase<RecordingDlg> {
             << ListAction::SelectByProgram << QStringList{} << 3;
         QTest::newRow("refilling by program says nothing")
             << ListAction::FillByProgram << QStringList{} << -1;
-        QTest::newRow("each arrow key move is reported")
+        QTest::newRow("each arrow key is reported, the first selects the caret's entry")
             << ListAction::ArrowKeys
-            << QStringList{"roots: selection changed", "roots: selection changed"} << 2;
+            << QStringList{"roots: selection changed", "roots: selection changed"} << 1;
         QTest::newRow("a click on an entry is reported")
             << ListAction::Click << QStringList{"roots: selection changed"} << 2;
+        QTest::newRow("a click on the selected entry is reported again")
+            << ListAction::ClickTwice
+            << QStringList{"roots: selection changed", "roots: selection changed"} << 2;
         QTest::newRow("a double click reports the selection, then the double click")
             << ListAction::DoubleClick
             << QStringList{"roots: selection changed", "roots: double click"} << 2;
@@ -248,13 +252,17 @@ class MainDialogTest : public QObject, DialogTestBase<RecordingDlg> {
                     QCOMPARE(roots->GetCount(), 4);
                     break;
                 case ListAction::ArrowKeys:
-                    // The focus puts the caret on the first entry, unselected; each arrow
-                    // key then moves the selection one on.
+                    // The focus puts the caret on the first entry, unselected; the first
+                    // arrow key selects it, the next moves the selection one on.
                     list->setFocus();
                     QTest::keyClick(list, Qt::Key_Down);
                     QTest::keyClick(list, Qt::Key_Down);
                     break;
                 case ListAction::Click:
+                    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, entryCentre(2));
+                    break;
+                case ListAction::ClickTwice:
+                    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, entryCentre(2));
                     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, entryCentre(2));
                     break;
                 case ListAction::DoubleClick:
@@ -271,6 +279,37 @@ class MainDialogTest : public QObject, DialogTestBase<RecordingDlg> {
         });
         QCOMPARE(dialog_->listEvents, events);
         QCOMPARE(gotSelected, selected);
+    }
+
+    // With the caret on an entry and nothing selected (the lists after a search or a root
+    // choice), the first navigation key selects, and reports, a real entry.
+    void firstKeyWithoutSelection_data() {
+        QTest::addColumn<int>("caret");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("selected");
+        QTest::newRow("Down selects the caret's entry") << 0 << int(Qt::Key_Down) << 0;
+        QTest::newRow("Down from a caret further on") << 3 << int(Qt::Key_Down) << 3;
+        QTest::newRow("PageDown selects the caret's entry") << 0 << int(Qt::Key_PageDown) << 0;
+        QTest::newRow("Home selects the first entry") << 3 << int(Qt::Key_Home) << 0;
+        QTest::newRow("Up selects the first entry") << 0 << int(Qt::Key_Up) << 0;
+        QTest::newRow("PageUp selects the first entry") << 0 << int(Qt::Key_PageUp) << 0;
+        QTest::newRow("End selects the last entry") << 0 << int(Qt::Key_End) << 5;
+    }
+    void firstKeyWithoutSelection() {
+        QFETCH(int, caret);
+        QFETCH(int, key);
+        QFETCH(int, selected);
+        int gotSelected = -99;
+        runModal(*dialog_, [&] {
+            auto* list = widgetFor<QListWidget>(*dialog_, IDC_ROOT_LIST);
+            list->setFocus();
+            list->setCurrentRow(caret, QItemSelectionModel::NoUpdate);
+            dialog_->listEvents.clear();
+            QTest::keyClick(list, static_cast<Qt::Key>(key));
+            gotSelected = dialog_->GetDlgItemAs<CListBox>(IDC_ROOT_LIST)->GetCurSel();
+        });
+        QCOMPARE(gotSelected, selected);
+        QCOMPARE(dialog_->listEvents, QStringList{"roots: selection changed"});
     }
 
     void pendingPass_data() {

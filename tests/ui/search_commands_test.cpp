@@ -157,6 +157,40 @@ class SearchCommandsTest : public QObject, DialogTestBase<CQuillarborDlg> {
         });
     }
 
+    // A list notifies every click on an entry and every navigation key, so that choosing
+    // the selected root again rebuilds its synonyms, and the first key in a list with a
+    // caret but no selection takes the caret's entry.
+    void listsAnswerEveryChoice_data() {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("selectedRoot");
+        QTest::addColumn<QStringList>("synonyms");
+        QTest::addColumn<bool>("copyEnabled");
+        QTest::newRow("the selected root clicked again takes the new marks")
+            << QStringList{"type g*", "find", "type big", "root great"} << "great"
+            << QStringList{"great", "-> big", "grand", "large"} << false;
+        QTest::newRow("the selected root clicked again after the typing hint")
+            << QStringList{"type g*", "find", "type", "find", "root great"} << "great"
+            << QStringList{"great", "big", "grand", "large"} << false;
+        QTest::newRow("Tab, Down after a reverse search: the first root")
+            << QStringList{"type big", "reverse", "key Tab", "key Down"} << "big"
+            << QStringList{"-> big", "large", "huge", "great"} << false;
+        QTest::newRow("Tab, Tab, Home after a search: the first synonym")
+            << QStringList{"type big", "find", "key Tab", "key Tab", "key Home"} << "big"
+            << QStringList{"-> big", "large", "huge", "great"} << true;
+    }
+    void listsAnswerEveryChoice() {
+        QFETCH(QStringList, steps);
+        QFETCH(QString, selectedRoot);
+        QFETCH(QStringList, synonyms);
+        QFETCH(bool, copyEnabled);
+        runModal(*dialog_, [&] {
+            run(steps);
+            QCOMPARE(lists().selectedRoot, selectedRoot);
+            QCOMPARE(lists().synonyms, synonyms);
+            QCOMPARE(enabled(IDC_COPY_SYNONYM), copyEnabled);
+        });
+    }
+
     // What Copy copies is tested on every backend (tests/dialog); here, that Qt's clipboard
     // receives the Windows-1252 text as Unicode.
     void copy_data() {
@@ -318,6 +352,12 @@ class SearchCommandsTest : public QObject, DialogTestBase<CQuillarborDlg> {
         for (const QString& step : steps) {
             if (step == "type" || step.startsWith("type ")) {
                 type(step.mid(5));
+                continue;
+            }
+            if (step.startsWith("key ")) {
+                const QKeySequence key(step.mid(4));
+                QTest::keyClick(QApplication::focusWidget(), key[0].key(),
+                                key[0].keyboardModifiers());
                 continue;
             }
             const auto [target, at] = clickTarget(step);

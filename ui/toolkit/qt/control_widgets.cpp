@@ -1,5 +1,6 @@
 #include "control_widgets.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <algorithm>
@@ -12,9 +13,11 @@ ListWidget::ListWidget(QWidget* parent) : QListWidget(parent) {
     setUniformItemSizes(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Other changes by the user (typing a letter selects the next entry that begins with
+    // it) notify as they happen.
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-        if (!quiet_) {
-            emit selectionChangedByUser();
+        if (!quiet_ && !tracking_) {
+            notifySelection();
         }
     });
 }
@@ -25,11 +28,32 @@ void ListWidget::mousePressEvent(QMouseEvent* event) {
         event->accept();
         return;
     }
+    if (event->button() == Qt::LeftButton) {
+        tracking_ = true;
+    }
     QListWidget::mousePressEvent(event);
+}
+
+void ListWidget::mouseReleaseEvent(QMouseEvent* event) {
+    QListWidget::mouseReleaseEvent(event);
+    if (tracking_ && event->button() == Qt::LeftButton) {
+        tracking_ = false;
+        if (!quiet_ && !selectedIndexes().isEmpty()) {
+            notifySelection();
+        }
+    }
 }
 
 void ListWidget::mouseDoubleClickEvent(QMouseEvent* event) {
     QListWidget::mouseDoubleClickEvent(event);
+    // The second press of a double click says nothing, unless it landed on another entry
+    // than the first click notified.
+    if (tracking_) {
+        tracking_ = false;
+        if (!quiet_ && !selectedIndexes().isEmpty() && currentRow() != notifiedRow_) {
+            notifySelection();
+        }
+    }
     if (event->button() == Qt::LeftButton && indexAt(event->position().toPoint()).isValid()) {
         emit doubleClickedByUser();
     }
@@ -71,4 +95,43 @@ void ComboWidget::fitLimit() {
     if (lineEdit()->maxLength() != maximum) {
         lineEdit()->setMaxLength(maximum);
     }
+}
+
+void ListWidget::keyPressEvent(QKeyEvent* event) {
+    if (!navigate(event)) {
+        QListWidget::keyPressEvent(event);
+    }
+}
+
+bool ListWidget::navigate(QKeyEvent* event) {
+    if ((event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+        return false;
+    }
+    const int key = event->key();
+    const bool toFirst = key == Qt::Key_Home || key == Qt::Key_Up || key == Qt::Key_PageUp;
+    const bool toLast = key == Qt::Key_End;
+    const bool onward = key == Qt::Key_Down || key == Qt::Key_PageDown;
+    if (!toFirst && !toLast && !onward) {
+        return false;
+    }
+    event->accept();
+    if (count() == 0) {
+        return true;
+    }
+    if (selectedIndexes().isEmpty()) {
+        // Nothing selected yet: the key selects where the caret is, not one further.
+        const int caret = currentRow() >= 0 ? currentRow() : 0;
+        const int row = toFirst ? 0 : toLast ? count() - 1 : caret;
+        quietly([&] { setCurrentRow(row, QItemSelectionModel::ClearAndSelect); });
+        scrollToItem(item(row));
+    } else {
+        quietly([&] { QListWidget::keyPressEvent(event); });
+    }
+    notifySelection();
+    return true;
+}
+
+void ListWidget::notifySelection() {
+    notifiedRow_ = currentRow();
+    emit selectionChangedByUser();
 }

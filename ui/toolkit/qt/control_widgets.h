@@ -11,7 +11,10 @@
 class EditFilter;
 
 // A list box. Changes made by program (quiet) raise no notification; a click on the empty
-// area below the entries leaves the selection alone, as a list box does.
+// area below the entries leaves the selection alone, as a list box does. Every click on an
+// entry and every navigation key notifies a selection change, whether the selection changed
+// or not; with the caret on an entry and nothing selected, the first navigation key selects
+// the caret's entry (Home, Up and PageUp the first, End the last).
 class ListWidget final : public QListWidget {
     Q_OBJECT
   public:
@@ -32,10 +35,20 @@ class ListWidget final : public QListWidget {
 
   protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
+    // Moves the selection for a navigation key; false for any other key.
+    bool navigate(QKeyEvent* event);
+    void notifySelection();
+
     bool quiet_ = false;
+    // Set from a press on an entry to its release: the selection follows the mouse, and the
+    // release notifies once.
+    bool tracking_ = false;
+    int notifiedRow_ = -1;  // the caret's row at the last notification
 };
 
 // A drop-down combo box with an edit field. The field takes only Windows-1252 text, in
