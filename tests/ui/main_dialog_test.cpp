@@ -184,6 +184,63 @@ class MainDialogTest : public QObject, DialogTestBase<RecordingDlg> {
         QCOMPARE(visited, expected);
     }
 
+    // A mnemonic presses an enabled button before the key event returns, and the button
+    // takes the focus; any other Alt+letter does nothing, and none is typed into the field.
+    void mnemonics_data() {
+        QTest::addColumn<int>("focus");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("alt");
+        QTest::addColumn<QList<int>>("pressed");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("focusAfter");
+        QTest::newRow("Alt+F presses Find at once")
+            << IDC_WORD << int(Qt::Key_F) << true << QList<int>{IDC_FIND_ROOTS} << "happy"
+            << IDC_FIND_ROOTS;
+        QTest::newRow("Alt+S presses Find Roots With at once")
+            << IDC_WORD << int(Qt::Key_S) << true << QList<int>{IDC_FIND_BY_SYNONYM} << "happy"
+            << IDC_FIND_BY_SYNONYM;
+        QTest::newRow("Alt+H from a list presses Help")
+            << IDC_ROOT_LIST << int(Qt::Key_H) << true << QList<int>{IDC_HELP_BUTTON} << "happy"
+            << IDC_HELP_BUTTON;
+        QTest::newRow("Alt+C while Copy is disabled does nothing")
+            << IDC_WORD << int(Qt::Key_C) << true << QList<int>{} << "happy" << IDC_WORD;
+        QTest::newRow("Alt+R while Show All is disabled does nothing")
+            << IDC_WORD << int(Qt::Key_R) << true << QList<int>{} << "happy" << IDC_WORD;
+        QTest::newRow("Alt+Q belongs to nothing and does nothing")
+            << IDC_WORD << int(Qt::Key_Q) << true << QList<int>{} << "happy" << IDC_WORD;
+        QTest::newRow("a plain letter on a button presses its mnemonic")
+            << IDC_HELP_BUTTON << int(Qt::Key_S) << false << QList<int>{IDC_FIND_BY_SYNONYM}
+            << "happy" << IDC_FIND_BY_SYNONYM;
+        QTest::newRow("a plain letter in the word field is typed")
+            << IDC_WORD << int(Qt::Key_F) << false << QList<int>{} << "happyf" << IDC_WORD;
+    }
+    void mnemonics() {
+        QFETCH(int, focus);
+        QFETCH(int, key);
+        QFETCH(bool, alt);
+        QFETCH(QList<int>, pressed);
+        QFETCH(QString, field);
+        QFETCH(int, focusAfter);
+        QList<int> pressedAtReturn;
+        QString fieldAfter;
+        int focusedAfter = -1;
+        runModal(*dialog_, [&] {
+            CWnd* word = dialog_->GetDlgItem(IDC_WORD);
+            word->SetWindowText("happy");
+            widgetFor<QComboBox>(*dialog_, IDC_WORD)->lineEdit()->end(false);
+            dialog_->GetDlgItem(focus)->SetFocus();
+            QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key),
+                            alt ? Qt::AltModifier : Qt::NoModifier);
+            // No waiting: the command has run when the key event returns.
+            pressedAtReturn = QList<int>(dialog_->clicks.begin(), dialog_->clicks.end());
+            fieldAfter = QString::fromStdString(word->GetWindowText());
+            focusedAfter = idOf(QApplication::focusWidget());
+        });
+        QCOMPARE(pressedAtReturn, pressed);
+        QCOMPARE(fieldAfter, field);
+        QCOMPARE(focusedAfter, focusAfter);
+    }
+
     void enterPressesDefaultButton_data() {
         QTest::addColumn<int>("focus");
         QTest::addColumn<int>("pressed");
@@ -377,9 +434,8 @@ class MainDialogTest : public QObject, DialogTestBase<RecordingDlg> {
                     QTest::mouseClick(widgetFor(*dialog_, IDOK), Qt::LeftButton);
                     break;
                 case Closing::ExitMnemonic:
-                    // A mnemonic presses its button with a short animation.
                     QTest::keyClick(focus, Qt::Key_X, Qt::AltModifier);
-                    QTRY_VERIFY(!windowOf(*dialog_)->isVisible());
+                    QVERIFY(!windowOf(*dialog_)->isVisible());
                     break;
                 case Closing::CloseBox:
                     windowOf(*dialog_)->close();
