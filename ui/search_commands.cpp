@@ -208,9 +208,23 @@ void CQuillarborDlg::OnSynonymSelChange() {
 
 void CQuillarborDlg::OnCopySynonym() {
     std::string text;
-    if (!selectedTerm(*GetDlgItemAs<CListBox>(IDC_SYNONYM_LIST), markPrefix, text)) {
+    if (selectedTerm(*GetDlgItemAs<CListBox>(IDC_SYNONYM_LIST), markPrefix, text)) {
+        copyToClipboard(text);
+    }
+}
+
+void CQuillarborDlg::OnCopyRoot() {
+    const auto* rootList = GetDlgItemAs<CListBox>(IDC_ROOT_LIST);
+    const int selected = rootList->GetCurSel();
+    if (selected == LB_ERR) {
         return;
     }
+    std::string root;
+    rootList->GetText(selected, root);
+    copyToClipboard(root);
+}
+
+void CQuillarborDlg::copyToClipboard(const std::string& text) {
     // Sized to the text, so that a long entry is copied whole.
     auto block = CClipboardBlock::Allocate(std::max(CLIPBOARD_BLOCK_SIZE, text.size() + 1));
     if (block == nullptr) {

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -121,6 +122,54 @@ class MainDialogTest : public QObject, DialogTestBase<RecordingDlg> {
         QCOMPARE(entries.mid(entries.size() - 2), (QStringList{"-", "&About Quillarbor..."}));
         QVERIFY2(disabled.contains("Ma&ximize"), qPrintable(disabled.join(", ")));
         QVERIFY(!disabled.contains("&About Quillarbor..."));
+    }
+
+    // Inside the lists and on the buttons a right click opens nothing and chooses nothing;
+    // the Menu key in a list still opens the window menu.
+    void rightClickInsideControls_data() {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<bool>("menuKey");
+        QTest::addColumn<bool>("menuOpens");
+        QTest::newRow("right click on a root") << IDC_ROOT_LIST << false << false;
+        QTest::newRow("right click on a button") << IDC_HELP_BUTTON << false << false;
+        QTest::newRow("the Menu key in the root list") << IDC_ROOT_LIST << true << true;
+    }
+    void rightClickInsideControls() {
+        QFETCH(int, id);
+        QFETCH(bool, menuKey);
+        QFETCH(bool, menuOpens);
+        bool opened = false;
+        int selected = -99;
+        runModal(*dialog_, [&] {
+            QWidget* window = windowOf(*dialog_);
+            auto* roots = widgetFor<QListWidget>(*dialog_, IDC_ROOT_LIST);
+            dialog_->GetDlgItemAs<CListBox>(IDC_ROOT_LIST)->SetCurSel(1);
+            whenPopupAppears([&](QWidget* popup) {
+                opened = true;
+                QTest::keyClick(popup, Qt::Key_Escape);
+            });
+            QWidget* control = widgetFor(*dialog_, id);
+            if (menuKey) {
+                // What Qt makes of the Menu key for the widget with the focus.
+                control->setFocus();
+                QContextMenuEvent menu(QContextMenuEvent::Keyboard, control->rect().center(),
+                                       control->mapToGlobal(control->rect().center()));
+                QApplication::sendEvent(control, &menu);
+            } else {
+                QPoint at = control->mapTo(window, control->rect().center());
+                if (control == roots) {
+                    at = roots->viewport()->mapTo(window,
+                                                  roots->visualItemRect(roots->item(3)).center());
+                }
+                QTest::mouseClick(window->windowHandle(), Qt::RightButton, {}, at);
+            }
+            QTest::qWait(200);  // a popup that would open has had its chance
+            selected = dialog_->GetDlgItemAs<CListBox>(IDC_ROOT_LIST)->GetCurSel();
+        });
+        QCOMPARE(opened, menuOpens);
+        QCOMPARE(selected, 1);
+        QCOMPARE(dialog_->listEvents, QStringList{});
+        QVERIFY(dialog_->clicks.empty());
     }
 
     void templateLayout_data() {

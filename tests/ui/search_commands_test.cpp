@@ -212,6 +212,47 @@ class SearchCommandsTest : public QObject, DialogTestBase<CQuillarborDlg> {
         });
     }
 
+    // The keys a user of the lists reaches for: Ctrl+C copies as Copy does (a root whole),
+    // Ctrl+Enter and F2 do what a double click does.
+    void listKeys_data() {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("copied");  // null: the clipboard keeps its text
+        QTest::addColumn<QString>("field");   // the word field's text, all of it selected
+        QTest::newRow("Ctrl+C on a marked synonym: the term without the mark")
+            << QStringList{"type g*", "find", "pick -> grand", "key Ctrl+C"} << "grand"
+            << "g*";
+        QTest::newRow("Ctrl+C on an unmarked synonym: the whole entry")
+            << QStringList{"type g*", "find", "pick large", "key Ctrl+C"} << "large"
+            << "g*";
+        QTest::newRow("Ctrl+C in the root list: the root")
+            << QStringList{"type *l*", "find", "root small", "key Ctrl+C"} << "small"
+            << "*l*";
+        QTest::newRow("Ctrl+C with no root selected copies nothing")
+            << QStringList{"type big", "reverse", "key Tab", "key Ctrl+C"} << QString() << "big";
+        QTest::newRow("Ctrl+Enter on a marked synonym takes the term")
+            << QStringList{"type g*", "find", "pick -> grand", "key Ctrl+Return"} << QString()
+            << "grand";
+        QTest::newRow("F2 on a root takes the root")
+            << QStringList{"type *l*", "find", "root small", "key F2"} << QString() << "small";
+    }
+    void listKeys() {
+        QFETCH(QStringList, steps);
+        QFETCH(QString, copied);
+        QFETCH(QString, field);
+        QGuiApplication::clipboard()->setText("before");
+        runModal(*dialog_, [&] {
+            run(steps);
+            QCOMPARE(QGuiApplication::clipboard()->text(),
+                     copied.isNull() ? QString("before") : copied);
+            QCOMPARE(word()->lineEdit()->text(), field);
+            if (steps.last() != "key Ctrl+Return" && steps.last() != "key F2") {
+                return;  // copying moves no focus
+            }
+            QCOMPARE(word()->lineEdit()->selectedText(), field);
+            QCOMPARE(QApplication::focusWidget(), word());
+        });
+    }
+
     void doubleClick_data() {
         QTest::addColumn<QStringList>("steps");
         QTest::addColumn<int>("list");

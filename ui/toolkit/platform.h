@@ -65,6 +65,9 @@ inline constexpr UINT WM_APP = 0x8000;
 inline constexpr UINT BN_CLICKED = 0;
 inline constexpr UINT LBN_SELCHANGE = 1;
 inline constexpr UINT LBN_DBLCLK = 2;
+// Not the platform's: a backend sends it when the copy key (Ctrl+C) is pressed in a list box
+// that notifies, so that the dialog can copy its selected entry.
+inline constexpr UINT LBN_COPYKEY = 0x0100;
 
 // Dialog command identifiers
 inline constexpr int IDOK = 1;

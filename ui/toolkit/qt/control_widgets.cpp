@@ -1,5 +1,6 @@
 #include "control_widgets.h"
 
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -28,9 +29,13 @@ void ListWidget::mousePressEvent(QMouseEvent* event) {
         event->accept();
         return;
     }
-    if (event->button() == Qt::LeftButton) {
-        tracking_ = true;
+    if (event->button() != Qt::LeftButton) {
+        // Only the left button chooses an entry.
+        setFocus(Qt::MouseFocusReason);
+        event->accept();
+        return;
     }
+    tracking_ = true;
     QListWidget::mousePressEvent(event);
 }
 
@@ -98,8 +103,32 @@ void ComboWidget::fitLimit() {
 }
 
 void ListWidget::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Copy)) {
+        event->accept();
+        emit copyKeyPressed();
+        return;
+    }
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if ((enter && mods == Qt::ControlModifier) || (event->key() == Qt::Key_F2 && mods == 0)) {
+        event->accept();
+        if (!selectedIndexes().isEmpty()) {
+            emit doubleClickedByUser();
+        }
+        return;
+    }
     if (!navigate(event)) {
         QListWidget::keyPressEvent(event);
+    }
+}
+
+void ListWidget::contextMenuEvent(QContextMenuEvent* event) {
+    // The Menu key goes on to the dialog, which opens its window menu; a right click inside
+    // the list opens nothing.
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        event->ignore();
+    } else {
+        event->accept();
     }
 }
 

@@ -14,7 +14,9 @@ class EditFilter;
 // area below the entries leaves the selection alone, as a list box does. Every click on an
 // entry and every navigation key notifies a selection change, whether the selection changed
 // or not; with the caret on an entry and nothing selected, the first navigation key selects
-// the caret's entry (Home, Up and PageUp the first, End the last).
+// the caret's entry (Home, Up and PageUp the first, End the last). Ctrl+Enter and F2 stand
+// for a double click on the selected entry, and Ctrl+C asks the dialog to copy it. A right
+// click changes nothing; the Menu key leaves the dialog to open its window menu.
 class ListWidget final : public QListWidget {
     Q_OBJECT
   public:
@@ -32,12 +34,14 @@ class ListWidget final : public QListWidget {
   signals:
     void selectionChangedByUser();
     void doubleClickedByUser();
+    void copyKeyPressed();
 
   protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
   private:
     // Moves the selection for a navigation key; false for any other key.

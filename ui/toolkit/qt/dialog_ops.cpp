@@ -111,6 +111,8 @@ QWidget* makeWidget(DialogWindow* window, CDialog& dialog, const ControlTemplate
                                  command(c.id, LBN_SELCHANGE));
                 QObject::connect(list, &ListWidget::doubleClickedByUser, window,
                                  command(c.id, LBN_DBLCLK));
+                QObject::connect(list, &ListWidget::copyKeyPressed, window,
+                                 command(c.id, LBN_COPYKEY));
             }
             return list;
         }

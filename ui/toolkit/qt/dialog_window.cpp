@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QShortcut>
 
@@ -95,6 +96,14 @@ void DialogWindow::paintEvent(QPaintEvent*) {
 }
 
 void DialogWindow::contextMenuEvent(QContextMenuEvent* event) {
+    // A right click opens the window menu from the background and the static texts, which
+    // take no clicks; the controls keep theirs.
+    if (event->reason() == QContextMenuEvent::Mouse) {
+        QWidget* hit = childAt(event->pos());
+        if (hit != nullptr && qobject_cast<QLabel*>(hit) == nullptr) {
+            return;
+        }
+    }
     showSystemMenu(event->globalPos());
 }
 
