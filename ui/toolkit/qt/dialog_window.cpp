@@ -1,11 +1,13 @@
 #include "dialog_window.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QShortcut>
+#include <QTimer>
 
 #include "dialog.h"
 #include "text_codec.h"
@@ -86,6 +88,20 @@ bool DialogWindow::focusNextPrevChild(bool next) {
         return false;
     }
     return QDialog::focusNextPrevChild(next);
+}
+
+void DialogWindow::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange || !isActiveWindow()) {
+        return;
+    }
+    // A window blocked by a modal box of its own never keeps the activation: the box takes
+    // it back, as the keyboard belongs to it.
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal != nullptr && modal != this && modal->isVisible() &&
+        modal->parentWidget() != nullptr && modal->parentWidget()->window() == this) {
+        QTimer::singleShot(0, modal, [modal] { modal->activateWindow(); });
+    }
 }
 
 void DialogWindow::paintEvent(QPaintEvent*) {
