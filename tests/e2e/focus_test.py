@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """End-to-end test of the keyboard focus in the real window on a private X server, without a
 window manager or with Debian's openbox: after a message box closes, the window that had the
-keyboard has it again.
+keyboard has it again; while a modal box is up, a click on its owner leaves it the keyboard.
 
     focus_test.py CASE --wm {none,openbox} --program PATH --cli PATH --artifacts DIR
 
@@ -106,7 +106,53 @@ def case_box_gives_back_focus(x, args):
         shutil.rmtree(work, ignore_errors=True)
 
 
-CASES = {"box_gives_back_focus": case_box_gives_back_focus}
+def case_click_on_blocked_owner(x, args):
+    """With the About box up, a click on the main window leaves the keyboard with the box:
+    Escape then closes the box, not nothing."""
+    work = tempfile.mkdtemp(prefix="quillarbor-e2e-focus-")
+    wm = start_window_manager(x, args.wm)
+    try:
+        source, data = os.path.join(work, "records.txt"), os.path.join(work, "termData.lzma")
+        with open(source, "w", encoding="utf-8") as f:
+            f.write("\n".join(RECORDS) + "\n")
+        built = subprocess.run([args.cli, "build", "--utf8", source, data],
+                               capture_output=True, text=True)
+        check(built.returncode == 0, f"quillarbor-cli build failed: {built.stderr}")
+        run = Run(x, args, data)
+        try:
+            shown = wait_until(lambda: visible_windows(x))
+            check(len(shown) == 1, f"the main window did not appear: {run.ended()}")
+            main = shown[0]
+            check(wait_until(lambda: focused(x) == main), "the main window has no keyboard")
+            x.xdotool("key", "--clearmodifiers", "alt+a")
+            about = wait_until(lambda: [w for w in all_windows(x, "About") if w != main])
+            check(about, "no About box appeared")
+            check(wait_until(lambda: focused(x) == about[0]), "the About box has no keyboard")
+            # A click on the main window's free corner, away from the box in its middle.
+            x.xdotool("mousemove", "--window", str(main), "3", "3")
+            x.xdotool("click", "1")
+            got = wait_until(lambda: focused(x) == about[0], timeout=5)
+            check(got, f"after a click on the main window the keyboard is on {focused(x)}, "
+                       f"not on the About box {about[0]}")
+            x.xdotool("key", "Escape")
+            check(wait_until(lambda: not all_windows(x, "About")), "Escape left the box open")
+            check(run.proc.poll() is None, f"the program ended: {run.ended()}")
+        finally:
+            run.close()
+    finally:
+        if wm is not None:
+            wm.terminate()
+            wm.wait()
+        shutil.rmtree(work, ignore_errors=True)
+
+
+def all_windows(x, name):
+    done = x.xdotool("search", "--onlyvisible", "--name", name)
+    return [int(w) for w in done.stdout.split()] if done.returncode == 0 else []
+
+
+CASES = {"box_gives_back_focus": case_box_gives_back_focus,
+         "click_on_blocked_owner": case_click_on_blocked_owner}
 
 
 def main():
