@@ -132,6 +132,30 @@ class SearchCommandsTest : public QObject, DialogTestBase<CQuillarborDlg> {
         });
     }
 
+    // In the open history the field follows the highlighted entry; the chosen entry is
+    // selected whole, so that typing replaces it; still no search runs.
+    void historyDropDownKeys() {
+        runModal(*dialog_, [&] {
+            run({"type big", "find", "type zoo", "find", "type *l*", "find"});
+            const Lists before = lists();
+            QTest::keyClick(word(), Qt::Key_Down, Qt::AltModifier);
+            QAbstractItemView* popup = word()->view();
+            QTRY_VERIFY(popup->isVisible());
+            QTest::keyClick(popup, Qt::Key_Down);
+            QCOMPARE(word()->lineEdit()->text(), QString("zoo"));
+            QTest::keyClick(popup, Qt::Key_Down);
+            QCOMPARE(word()->lineEdit()->text(), QString("big"));
+            QTest::keyClick(popup, Qt::Key_Return);
+            QTRY_VERIFY(!popup->isVisible());
+            QCOMPARE(word()->lineEdit()->text(), QString("big"));
+            QCOMPARE(word()->lineEdit()->selectedText(), QString("big"));
+            QTest::keyClicks(word(), "wee");
+            QCOMPARE(word()->lineEdit()->text(), QString("wee"));
+            QCOMPARE(lists().roots, before.roots);
+            QCOMPARE(lists().synonyms, before.synonyms);
+        });
+    }
+
     void arrowKeysRebuildSynonyms() {
         runModal(*dialog_, [&] {
             run({"type *a*", "find"});  // large (chosen), great, small, café

@@ -74,6 +74,14 @@ ComboWidget::ComboWidget(bool lowercase, QWidget* parent) : QComboBox(parent) {
     filter_ = new EditFilter(lowercase, this);
     lineEdit()->setValidator(filter_);
     connect(lineEdit(), &QLineEdit::textChanged, this, [this] { fitLimit(); });
+    // While the drop-down list is open the field shows the highlighted entry, and a chosen
+    // entry's text is selected, so that typing replaces it.
+    connect(this, &QComboBox::highlighted, this, [this](int index) {
+        if (view()->isVisible() && index >= 0) {
+            setFieldText(itemText(index));
+        }
+    });
+    connect(this, &QComboBox::activated, this, [this] { lineEdit()->selectAll(); });
 }
 
 QString ComboWidget::filtered(const QString& text) const {

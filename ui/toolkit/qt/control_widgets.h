@@ -56,7 +56,8 @@ class ListWidget final : public QListWidget {
 };
 
 // A drop-down combo box with an edit field. The field takes only Windows-1252 text, in
-// lower case when asked, and at most limit() characters of typing and pasting.
+// lower case when asked, and at most limit() characters of typing and pasting. While the
+// list is open the field follows its highlighted entry; a chosen entry's text is selected.
 class ComboWidget final : public QComboBox {
     Q_OBJECT
   public:
