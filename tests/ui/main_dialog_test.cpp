@@ -172,6 +172,34 @@ class MainDialogTest : public QObject, DialogTestBase<RecordingDlg> {
         QVERIFY(dialog_->clicks.empty());
     }
 
+    // A focused list shows where its caret is, also when it holds nothing and when nothing
+    // is selected: its picture with the focus differs from the one without.
+    void focusCue_data() {
+        QTest::addColumn<bool>("empty");
+        QTest::newRow("the caret on an unselected entry") << false;
+        QTest::newRow("an empty list") << true;
+    }
+    void focusCue() {
+        QFETCH(bool, empty);
+        QImage withFocus;
+        QImage without;
+        runModal(*dialog_, [&] {
+            auto* list = widgetFor<QListWidget>(*dialog_, IDC_SYNONYM_LIST);
+            auto* box = dialog_->GetDlgItemAs<CListBox>(IDC_SYNONYM_LIST);
+            if (!empty) {
+                box->AddString("one");
+                box->AddString("two");
+            }
+            list->setFocus();
+            list->setCurrentRow(empty ? -1 : 0, QItemSelectionModel::NoUpdate);
+            withFocus = list->viewport()->grab().toImage();
+            widgetFor(*dialog_, IDC_WORD)->setFocus();
+            without = list->viewport()->grab().toImage();
+        });
+        QVERIFY(!withFocus.isNull());
+        QVERIFY2(withFocus != without, "the focus changes the list's picture");
+    }
+
     void templateLayout_data() {
         QTest::addColumn<int>("id");
         QTest::addColumn<QRect>("dialogUnits");

@@ -4,6 +4,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOptionFocusRect>
 #include <algorithm>
 
 #include "edit_filter.h"
@@ -171,4 +173,31 @@ bool ListWidget::navigate(QKeyEvent* event) {
 void ListWidget::notifySelection() {
     notifiedRow_ = currentRow();
     emit selectionChangedByUser();
+}
+
+void ListWidget::paintEvent(QPaintEvent* event) {
+    QListWidget::paintEvent(event);
+    if (!hasFocus()) {
+        return;
+    }
+    // The style's own focus cue is faint on an entry and missing on an empty list: draw the
+    // desktop style's focus frame around the caret's entry, or the first line of an empty
+    // list, in the palette's highlight colour.
+    QRect caret = currentIndex().isValid() ? visualRect(currentIndex()) : QRect();
+    if (count() == 0) {
+        caret = QRect(0, 0, viewport()->width(), fontMetrics().height() + 2);
+    }
+    if (caret.isEmpty()) {
+        return;
+    }
+    QPainter painter(viewport());
+    QStyleOptionFocusRect option;
+    option.initFrom(this);
+    option.rect = caret.adjusted(0, 0, -1, -1);
+    option.backgroundColor = palette().color(QPalette::Base);
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+    QPen pen(palette().color(QPalette::Highlight));
+    pen.setStyle(Qt::DotLine);
+    painter.setPen(pen);
+    painter.drawRect(option.rect);
 }

@@ -16,7 +16,8 @@ class EditFilter;
 // or not; with the caret on an entry and nothing selected, the first navigation key selects
 // the caret's entry (Home, Up and PageUp the first, End the last). Ctrl+Enter and F2 stand
 // for a double click on the selected entry, and Ctrl+C asks the dialog to copy it. A right
-// click changes nothing; the Menu key leaves the dialog to open its window menu.
+// click changes nothing; the Menu key leaves the dialog to open its window menu. With the
+// focus, a frame marks the caret's entry, or the first line of an empty list.
 class ListWidget final : public QListWidget {
     Q_OBJECT
   public:
@@ -42,6 +43,7 @@ class ListWidget final : public QListWidget {
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
   private:
     // Moves the selection for a navigation key; false for any other key.
