@@ -176,8 +176,10 @@ void CQuillarborDlg::fillSynonymList() {
             break;
         }
         if (match == termdb::WILD_MATCH) {
-            // Sized to the term: a long marked term is shown whole.
-            synonymsList->AddString((std::string(markPrefix) + *term).c_str());
+            // Sized to the term: a long marked term is shown whole. A screen reader says
+            // the term and that it matches, not the mark's characters.
+            const int at = synonymsList->AddString((std::string(markPrefix) + *term).c_str());
+            synonymsList->SetItemAccessibleName(at, (std::string(*term) + ", matches").c_str());
         } else {
             synonymsList->AddString(*term);
         }

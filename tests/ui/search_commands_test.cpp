@@ -3,6 +3,7 @@
 // the arrow keys, mouse double clicks), the clipboard's Unicode text, and the painting
 // inside the pending-message pass. What each command leaves behind is tested on every
 // backend in tests/dialog.
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -274,6 +275,21 @@ class SearchCommandsTest : public QObject, DialogTestBase<CQuillarborDlg> {
             }
             QCOMPARE(word()->lineEdit()->selectedText(), field);
             QCOMPARE(QApplication::focusWidget(), word());
+        });
+    }
+
+    // A screen reader hears a marked synonym as the term and that it matches.
+    void accessibleNames() {
+        runModal(*dialog_, [&] {
+            run({"type g*", "find"});
+            QAccessibleInterface* synonyms =
+                QAccessible::queryAccessibleInterface(list(IDC_SYNONYM_LIST));
+            QVERIFY(synonyms != nullptr);
+            QStringList names;
+            for (int i = 0; i < synonyms->childCount(); ++i) {
+                names << synonyms->child(i)->text(QAccessible::Name);
+            }
+            QCOMPARE(names, (QStringList{"great, matches", "big", "grand, matches", "large"}));
         });
     }
 
