@@ -65,9 +65,6 @@ inline constexpr UINT WM_APP = 0x8000;
 inline constexpr UINT BN_CLICKED = 0;
 inline constexpr UINT LBN_SELCHANGE = 1;
 inline constexpr UINT LBN_DBLCLK = 2;
-// Not the platform's: a backend sends it when the copy key (Ctrl+C) is pressed in a list box
-// that notifies, so that the dialog can copy its selected entry.
-inline constexpr UINT LBN_COPYKEY = 0x0100;
 
 // Dialog command identifiers
 inline constexpr int IDOK = 1;
@@ -155,3 +152,8 @@ inline constexpr unsigned MB_ICONINFORMATION = 0x00000040;
 inline constexpr unsigned MB_TASKMODAL = 0x00002000;
 
 #endif
+
+// Not the platform's own, so on every platform: a backend sends it as a WM_COMMAND
+// notification when the copy key (Ctrl+C) is pressed in a list box that notifies, so that
+// the dialog can copy its selected entry. Above the range of the list box's own codes.
+inline constexpr UINT LBN_COPYKEY = 0x0100;
