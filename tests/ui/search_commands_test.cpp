@@ -157,6 +157,29 @@ class SearchCommandsTest : public QObject, DialogTestBase<CQuillarborDlg> {
         });
     }
 
+    // With no history yet, Alt+Down and F4 still drop down a list, an empty one.
+    void emptyHistoryDropsDown_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("alt");
+        QTest::newRow("Alt+Down") << int(Qt::Key_Down) << true;
+        QTest::newRow("F4") << int(Qt::Key_F4) << false;
+    }
+    void emptyHistoryDropsDown() {
+        QFETCH(int, key);
+        QFETCH(bool, alt);
+        runModal(*dialog_, [&] {
+            QCOMPARE(word()->count(), 0);
+            QTest::keyClick(word(), static_cast<Qt::Key>(key),
+                            alt ? Qt::AltModifier : Qt::NoModifier);
+            QWidget* popup = QApplication::activePopupWidget();
+            QVERIFY2(popup != nullptr, "a list dropped down");
+            QVERIFY(popup->isVisible());
+            QTest::keyClick(popup, Qt::Key_Escape);
+            QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
+            QCOMPARE(word()->count(), 0);
+        });
+    }
+
     void arrowKeysRebuildSynonyms() {
         runModal(*dialog_, [&] {
             run({"type *a*", "find"});  // large (chosen), great, small, café

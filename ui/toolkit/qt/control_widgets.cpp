@@ -1,6 +1,7 @@
 #include "control_widgets.h"
 
 #include <QContextMenuEvent>
+#include <QFrame>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -102,6 +103,46 @@ void ComboWidget::setFieldText(const QString& text) {
     lineEdit()->setMaxLength(std::max<int>(lineEdit()->maxLength(), static_cast<int>(kept.size())));
     lineEdit()->setText(filtered(kept));
     fitLimit();
+}
+
+namespace {
+
+// The drop-down of an empty list: a frame as wide as the combo box, one line high, that
+// closes on a click outside it (as any popup does) and on the keys that close a drop-down.
+class EmptyDropDown final : public QFrame {
+  public:
+    explicit EmptyDropDown(QWidget* combo) : QFrame(combo, Qt::Popup) {
+        setFrameShape(QFrame::Box);
+        setBackgroundRole(QPalette::Base);
+        setAutoFillBackground(true);
+    }
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        const int key = event->key();
+        if (key == Qt::Key_Escape || key == Qt::Key_F4 || key == Qt::Key_Return ||
+            key == Qt::Key_Enter || (key == Qt::Key_Up && event->modifiers() == Qt::AltModifier) ||
+            (key == Qt::Key_Down && event->modifiers() == Qt::AltModifier)) {
+            close();
+        }
+        event->accept();
+    }
+};
+
+}  // namespace
+
+void ComboWidget::showPopup() {
+    // Qt opens nothing for an empty list.
+    if (count() > 0) {
+        QComboBox::showPopup();
+        return;
+    }
+    if (emptyList_ == nullptr) {
+        emptyList_ = new EmptyDropDown(this);
+    }
+    emptyList_->setGeometry(
+        QRect(mapToGlobal(QPoint(0, height())), QSize(width(), fontMetrics().height() + 4)));
+    emptyList_->show();
 }
 
 void ComboWidget::fitLimit() {

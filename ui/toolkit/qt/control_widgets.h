@@ -60,6 +60,7 @@ class ListWidget final : public QListWidget {
 // A drop-down combo box with an edit field. The field takes only Windows-1252 text, in
 // lower case when asked, and at most limit() characters of typing and pasting. While the
 // list is open the field follows its highlighted entry; a chosen entry's text is selected.
+// An empty list still drops down, empty.
 class ComboWidget final : public QComboBox {
     Q_OBJECT
   public:
@@ -70,6 +71,8 @@ class ComboWidget final : public QComboBox {
     void setLimit(int maxChars);  // 0: no limit
     // Sets the field's text by program; a text longer than the limit is kept whole.
     void setFieldText(const QString& text);
+
+    void showPopup() override;
 
     // Runs change on the list while keeping the field's text, caret and selection: changing
     // the list by program never changes the field.
@@ -96,4 +99,5 @@ class ComboWidget final : public QComboBox {
 
     EditFilter* filter_;
     int limit_ = 0;
+    QWidget* emptyList_ = nullptr;  // dropped down in place of an empty list
 };
