@@ -15,7 +15,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev g++-mingw-w64-x86-64-posix
   qt6-base-dev libgl-dev
-  xvfb xauth xdotool xclip x11-utils time python3 fonts-dejavu-core
+  xvfb xauth xdotool xclip x11-utils openbox time python3 fonts-dejavu-core
   desktop-file-utils appstream imagemagick
   fp-utils-3.2.2 libchm-bin
   xdg-utils dpkg-dev

@@ -33,6 +33,8 @@ const MessageMapOf<CQuillarborDlg> CQuillarborDlg::messageMap{
         {WM_COMMAND, BN_CLICKED, IDC_FIND_BY_SYNONYM, &CQuillarborDlg::OnFindBySynonym},
         {WM_COMMAND, LBN_DBLCLK, IDC_SYNONYM_LIST, &CQuillarborDlg::OnSynonymDblClk},
         {WM_COMMAND, LBN_DBLCLK, IDC_ROOT_LIST, &CQuillarborDlg::OnRootDblClk},
+        {WM_COMMAND, LBN_COPYKEY, IDC_SYNONYM_LIST, &CQuillarborDlg::OnCopySynonym},
+        {WM_COMMAND, LBN_COPYKEY, IDC_ROOT_LIST, &CQuillarborDlg::OnCopyRoot},
     }};
 
 CQuillarborDlg::CQuillarborDlg() : CDialog(IDD_MAIN_DIALOG), wordText() {

@@ -36,7 +36,8 @@ class CQuillarborDlg : public CDialog {
     void OnShowAll();
     void OnRootSelChange();
     void OnSynonymSelChange();
-    void OnCopySynonym();
+    void OnCopySynonym();  // also Ctrl+C in the synonyms list
+    void OnCopyRoot();     // Ctrl+C in the root list: the selected root, whole
     void OnSynonymDblClk();
     void OnRootDblClk();
 
@@ -45,6 +46,7 @@ class CQuillarborDlg : public CDialog {
   private:
     std::string beginSearch(int searchButton);
     void showSynonymsOf(int record);
+    bool rootShown(int record) const;  // record is the root list's selected root
     void fillSynonymList();
     void addToHistory(const std::string& text);  // the history keeps its own copy
     void pumpMessages();
@@ -53,6 +55,7 @@ class CQuillarborDlg : public CDialog {
     void listShownRoots();  // the roots of shownRoots, 0 to shownCount - 1
     void listAllRoots();    // every root, in data order
     void takeIntoWordField(const std::string& text);
+    void copyToClipboard(const std::string& text);
     void finishAtWordField();
 
     std::string wordText;  // the word field's text as the data exchange last saw it

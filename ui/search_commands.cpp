@@ -4,8 +4,9 @@
 // Each search and each root choice first shows "Working......" and runs one pass over the
 // pending messages, so that the line is painted before the work runs synchronously. Inside
 // that pass another handler may run to completion (the buttons disabled before it are the
-// only guards); the interrupted handler then goes on with the word or record it took before
-// the pass and rewrites the lists with its own results.
+// only guards); the interrupted search then goes on with the word it took before the pass
+// and rewrites the lists with its own results, while an interrupted root choice gives up
+// when its root is no longer the selected one.
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -147,9 +148,19 @@ void CQuillarborDlg::showSynonymsOf(int record) {
     enable(*this, IDC_COPY_SYNONYM, false);
     showWorking();
     pumpMessages();
+    // A handler that ran inside the pass (another root chosen, a search) has shown lists of
+    // its own; the synonyms of this record would then stand under another root, or none.
+    if (!rootShown(record)) {
+        return;
+    }
     enable(*this, IDC_FIND_ROOTS, false);
     synonymList.addSynonyms(termData, record);
     fillSynonymList();
+}
+
+bool CQuillarborDlg::rootShown(int record) const {
+    const int selected = GetDlgItemAs<CListBox>(IDC_ROOT_LIST)->GetCurSel();
+    return selected != LB_ERR && !noMatchesShown && termData.shownRoots[selected] == record;
 }
 
 void CQuillarborDlg::fillSynonymList() {
@@ -165,8 +176,10 @@ void CQuillarborDlg::fillSynonymList() {
             break;
         }
         if (match == termdb::WILD_MATCH) {
-            // Sized to the term: a long marked term is shown whole.
-            synonymsList->AddString((std::string(markPrefix) + *term).c_str());
+            // Sized to the term: a long marked term is shown whole. A screen reader says
+            // the term and that it matches, not the mark's characters.
+            const int at = synonymsList->AddString((std::string(markPrefix) + *term).c_str());
+            synonymsList->SetItemAccessibleName(at, (std::string(*term) + ", matches").c_str());
         } else {
             synonymsList->AddString(*term);
         }
@@ -197,9 +210,23 @@ void CQuillarborDlg::OnSynonymSelChange() {
 
 void CQuillarborDlg::OnCopySynonym() {
     std::string text;
-    if (!selectedTerm(*GetDlgItemAs<CListBox>(IDC_SYNONYM_LIST), markPrefix, text)) {
+    if (selectedTerm(*GetDlgItemAs<CListBox>(IDC_SYNONYM_LIST), markPrefix, text)) {
+        copyToClipboard(text);
+    }
+}
+
+void CQuillarborDlg::OnCopyRoot() {
+    const auto* rootList = GetDlgItemAs<CListBox>(IDC_ROOT_LIST);
+    const int selected = rootList->GetCurSel();
+    if (selected == LB_ERR) {
         return;
     }
+    std::string root;
+    rootList->GetText(selected, root);
+    copyToClipboard(root);
+}
+
+void CQuillarborDlg::copyToClipboard(const std::string& text) {
     // Sized to the text, so that a long entry is copied whole.
     auto block = CClipboardBlock::Allocate(std::max(CLIPBOARD_BLOCK_SIZE, text.size() + 1));
     if (block == nullptr) {

@@ -638,8 +638,9 @@ TEST_P(DuringThePass, ShowsWorkingWithItsGuardsDisabled) {
 INSTANTIATE_TEST_SUITE_P(Commands, DuringThePass, testing::ValuesIn(DURING_THE_PASS),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Inside the pass another handler can run to completion; the interrupted one then goes on
-// with the word or record it took before the pass and rewrites the lists.
+// Inside the pass another handler can run to completion; an interrupted search then goes on
+// with the word it took before the pass and rewrites the lists, while an interrupted root
+// choice writes its synonyms only if its root is still the selected one.
 struct ClickDuringThePassCase {
     const char* name;
     Strings steps;
@@ -701,6 +702,26 @@ const ClickDuringThePassCase CLICK_DURING_THE_PASS[] = {
      {"-> small", "-> little", "tiny", "wee"},
      HOLDING_L,
      "small",
+     {"-> small", "-> little", "tiny", "wee"}},
+    {"RootSearchWhileSynonymsAreGathered",
+     {"type *l*", "find", "type big"},
+     "root little",
+     "find",
+     true,
+     {"big"},
+     BIG_MARKED,
+     {"big"},
+     "big",
+     BIG_MARKED},
+    {"ShowAllWhileSynonymsAreGathered",
+     {"type *l*", "find"},
+     "root little",
+     "all",
+     true,
+     ALL_ROOTS,
+     {WORKING},
+     ALL_ROOTS,
+     "little",
      {"-> little", "-> small", "tiny"}},
     {"ShowAllDuringRootSearch",
      {"type g*", "find", "type big"},

@@ -45,6 +45,47 @@ class AboutBoxTest : public QObject, DialogTestBase<CQuillarborDlg> {
     void init() { openDialog(); }
     void cleanup() { closeDialog(); }
 
+    // When the blocked main window is activated (a click on it, or the window manager), the
+    // box it is waiting for takes the activation back, so that Escape and Enter reach it.
+    void activatingOwnerHandsBackToBox_data() {
+        QTest::addColumn<bool>("lengthWarning");
+        QTest::newRow("the About box") << false;
+        QTest::newRow("the length warning") << true;
+    }
+    void activatingOwnerHandsBackToBox() {
+        QFETCH(bool, lengthWarning);
+        bool up = false;
+        bool handedBack = false;
+        bool closedByKey = false;
+        runModal(*dialog_, [&] {
+            QWidget* main = windowOf(*dialog_);
+            whenModalAppears([&](QWidget* box) {
+                up = true;
+                (void)QTest::qWaitForWindowActive(box);
+                main->activateWindow();
+                QTest::qWait(50);  // the platform's activation has been delivered
+                handedBack =
+                    QTest::qWaitFor([&] { return QApplication::activeWindow() == box; }, 2000);
+                QWidget* focus = QApplication::focusWidget();
+                QTest::keyClick(focus != nullptr ? focus : QApplication::activeWindow(),
+                                Qt::Key_Escape);
+                closedByKey = !box->isVisible();
+                if (box->isVisible()) {
+                    box->close();
+                }
+            });
+            if (lengthWarning) {
+                dialog_->GetDlgItem(IDC_WORD)->SetWindowText(std::string(1001, 'a').c_str());
+                QTest::mouseClick(widgetFor(*dialog_, IDOK), Qt::LeftButton);
+            } else {
+                QTest::mouseClick(widgetFor(*dialog_, IDC_ABOUT), Qt::LeftButton);
+            }
+        });
+        QVERIFY(up);
+        QVERIFY(handedBack);
+        QVERIFY2(closedByKey, "Escape closed the box");
+    }
+
     void opens_data() {
         QTest::addColumn<Opening>("how");
         QTest::addColumn<unsigned>("command");

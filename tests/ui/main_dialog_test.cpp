@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -47,6 +48,7 @@ enum class ListAction {
     FillByProgram,
     ArrowKeys,
     Click,
+    ClickTwice,
     DoubleClick,
     ClickBelowEntries,
 };
@@ -122,6 +124,82 @@ class MainDialogTest : public QObject, DialogTestBase<RecordingDlg> {
         QVERIFY(!disabled.contains("&About Quillarbor..."));
     }
 
+    // Inside the lists and on the buttons a right click opens nothing and chooses nothing;
+    // the Menu key in a list still opens the window menu.
+    void rightClickInsideControls_data() {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<bool>("menuKey");
+        QTest::addColumn<bool>("menuOpens");
+        QTest::newRow("right click on a root") << IDC_ROOT_LIST << false << false;
+        QTest::newRow("right click on a button") << IDC_HELP_BUTTON << false << false;
+        QTest::newRow("the Menu key in the root list") << IDC_ROOT_LIST << true << true;
+    }
+    void rightClickInsideControls() {
+        QFETCH(int, id);
+        QFETCH(bool, menuKey);
+        QFETCH(bool, menuOpens);
+        bool opened = false;
+        int selected = -99;
+        runModal(*dialog_, [&] {
+            QWidget* window = windowOf(*dialog_);
+            auto* roots = widgetFor<QListWidget>(*dialog_, IDC_ROOT_LIST);
+            dialog_->GetDlgItemAs<CListBox>(IDC_ROOT_LIST)->SetCurSel(1);
+            whenPopupAppears([&](QWidget* popup) {
+                opened = true;
+                QTest::keyClick(popup, Qt::Key_Escape);
+            });
+            QWidget* control = widgetFor(*dialog_, id);
+            if (menuKey) {
+                // What Qt makes of the Menu key for the widget with the focus.
+                control->setFocus();
+                QContextMenuEvent menu(QContextMenuEvent::Keyboard, control->rect().center(),
+                                       control->mapToGlobal(control->rect().center()));
+                QApplication::sendEvent(control, &menu);
+            } else {
+                QPoint at = control->mapTo(window, control->rect().center());
+                if (control == roots) {
+                    at = roots->viewport()->mapTo(window,
+                                                  roots->visualItemRect(roots->item(3)).center());
+                }
+                QTest::mouseClick(window->windowHandle(), Qt::RightButton, {}, at);
+            }
+            QTest::qWait(200);  // a popup that would open has had its chance
+            selected = dialog_->GetDlgItemAs<CListBox>(IDC_ROOT_LIST)->GetCurSel();
+        });
+        QCOMPARE(opened, menuOpens);
+        QCOMPARE(selected, 1);
+        QCOMPARE(dialog_->listEvents, QStringList{});
+        QVERIFY(dialog_->clicks.empty());
+    }
+
+    // A focused list shows where its caret is, also when it holds nothing and when nothing
+    // is selected: its picture with the focus differs from the one without.
+    void focusCue_data() {
+        QTest::addColumn<bool>("empty");
+        QTest::newRow("the caret on an unselected entry") << false;
+        QTest::newRow("an empty list") << true;
+    }
+    void focusCue() {
+        QFETCH(bool, empty);
+        QImage withFocus;
+        QImage without;
+        runModal(*dialog_, [&] {
+            auto* list = widgetFor<QListWidget>(*dialog_, IDC_SYNONYM_LIST);
+            auto* box = dialog_->GetDlgItemAs<CListBox>(IDC_SYNONYM_LIST);
+            if (!empty) {
+                box->AddString("one");
+                box->AddString("two");
+            }
+            list->setFocus();
+            list->setCurrentRow(empty ? -1 : 0, QItemSelectionModel::NoUpdate);
+            withFocus = list->viewport()->grab().toImage();
+            widgetFor(*dialog_, IDC_WORD)->setFocus();
+            without = list->viewport()->grab().toImage();
+        });
+        QVERIFY(!withFocus.isNull());
+        QVERIFY2(withFocus != without, "the focus changes the list's picture");
+    }
+
     void templateLayout_data() {
         QTest::addColumn<int>("id");
         QTest::addColumn<QRect>("dialogUnits");
@@ -183,6 +261,63 @@ class MainDialogTest : public QObject, DialogTestBase<RecordingDlg> {
         QCOMPARE(visited, expected);
     }
 
+    // A mnemonic presses an enabled button before the key event returns, and the button
+    // takes the focus; any other Alt+letter does nothing, and none is typed into the field.
+    void mnemonics_data() {
+        QTest::addColumn<int>("focus");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("alt");
+        QTest::addColumn<QList<int>>("pressed");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("focusAfter");
+        QTest::newRow("Alt+F presses Find at once")
+            << IDC_WORD << int(Qt::Key_F) << true << QList<int>{IDC_FIND_ROOTS} << "happy"
+            << IDC_FIND_ROOTS;
+        QTest::newRow("Alt+S presses Find Roots With at once")
+            << IDC_WORD << int(Qt::Key_S) << true << QList<int>{IDC_FIND_BY_SYNONYM} << "happy"
+            << IDC_FIND_BY_SYNONYM;
+        QTest::newRow("Alt+H from a list presses Help")
+            << IDC_ROOT_LIST << int(Qt::Key_H) << true << QList<int>{IDC_HELP_BUTTON} << "happy"
+            << IDC_HELP_BUTTON;
+        QTest::newRow("Alt+C while Copy is disabled does nothing")
+            << IDC_WORD << int(Qt::Key_C) << true << QList<int>{} << "happy" << IDC_WORD;
+        QTest::newRow("Alt+R while Show All is disabled does nothing")
+            << IDC_WORD << int(Qt::Key_R) << true << QList<int>{} << "happy" << IDC_WORD;
+        QTest::newRow("Alt+Q belongs to nothing and does nothing")
+            << IDC_WORD << int(Qt::Key_Q) << true << QList<int>{} << "happy" << IDC_WORD;
+        QTest::newRow("a plain letter on a button presses its mnemonic")
+            << IDC_HELP_BUTTON << int(Qt::Key_S) << false << QList<int>{IDC_FIND_BY_SYNONYM}
+            << "happy" << IDC_FIND_BY_SYNONYM;
+        QTest::newRow("a plain letter in the word field is typed")
+            << IDC_WORD << int(Qt::Key_F) << false << QList<int>{} << "happyf" << IDC_WORD;
+    }
+    void mnemonics() {
+        QFETCH(int, focus);
+        QFETCH(int, key);
+        QFETCH(bool, alt);
+        QFETCH(QList<int>, pressed);
+        QFETCH(QString, field);
+        QFETCH(int, focusAfter);
+        QList<int> pressedAtReturn;
+        QString fieldAfter;
+        int focusedAfter = -1;
+        runModal(*dialog_, [&] {
+            CWnd* word = dialog_->GetDlgItem(IDC_WORD);
+            word->SetWindowText("happy");
+            widgetFor<QComboBox>(*dialog_, IDC_WORD)->lineEdit()->end(false);
+            dialog_->GetDlgItem(focus)->SetFocus();
+            QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key),
+                            alt ? Qt::AltModifier : Qt::NoModifier);
+            // No waiting: the command has run when the key event returns.
+            pressedAtReturn = QList<int>(dialog_->clicks.begin(), dialog_->clicks.end());
+            fieldAfter = QString::fromStdString(word->GetWindowText());
+            focusedAfter = idOf(QApplication::focusWidget());
+        });
+        QCOMPARE(pressedAtReturn, pressed);
+        QCOMPARE(fieldAfter, field);
+        QCOMPARE(focusedAfter, focusAfter);
+    }
+
     void enterPressesDefaultButton_data() {
         QTest::addColumn<int>("focus");
         QTest::addColumn<int>("pressed");
@@ -212,11 +347,14 @@ class MainDialogTest : public QObject, DialogTestBase<RecordingDlg> {
             << ListAction::SelectByProgram << QStringList{} << 3;
         QTest::newRow("refilling by program says nothing")
             << ListAction::FillByProgram << QStringList{} << -1;
-        QTest::newRow("each arrow key move is reported")
+        QTest::newRow("each arrow key is reported, the first selects the caret's entry")
             << ListAction::ArrowKeys
-            << QStringList{"roots: selection changed", "roots: selection changed"} << 2;
+            << QStringList{"roots: selection changed", "roots: selection changed"} << 1;
         QTest::newRow("a click on an entry is reported")
             << ListAction::Click << QStringList{"roots: selection changed"} << 2;
+        QTest::newRow("a click on the selected entry is reported again")
+            << ListAction::ClickTwice
+            << QStringList{"roots: selection changed", "roots: selection changed"} << 2;
         QTest::newRow("a double click reports the selection, then the double click")
             << ListAction::DoubleClick
             << QStringList{"roots: selection changed", "roots: double click"} << 2;
@@ -248,13 +386,17 @@ class MainDialogTest : public QObject, DialogTestBase<RecordingDlg> {
                     QCOMPARE(roots->GetCount(), 4);
                     break;
                 case ListAction::ArrowKeys:
-                    // The focus puts the caret on the first entry, unselected; each arrow
-                    // key then moves the selection one on.
+                    // The focus puts the caret on the first entry, unselected; the first
+                    // arrow key selects it, the next moves the selection one on.
                     list->setFocus();
                     QTest::keyClick(list, Qt::Key_Down);
                     QTest::keyClick(list, Qt::Key_Down);
                     break;
                 case ListAction::Click:
+                    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, entryCentre(2));
+                    break;
+                case ListAction::ClickTwice:
+                    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, entryCentre(2));
                     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, entryCentre(2));
                     break;
                 case ListAction::DoubleClick:
@@ -271,6 +413,37 @@ class MainDialogTest : public QObject, DialogTestBase<RecordingDlg> {
         });
         QCOMPARE(dialog_->listEvents, events);
         QCOMPARE(gotSelected, selected);
+    }
+
+    // With the caret on an entry and nothing selected (the lists after a search or a root
+    // choice), the first navigation key selects, and reports, a real entry.
+    void firstKeyWithoutSelection_data() {
+        QTest::addColumn<int>("caret");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("selected");
+        QTest::newRow("Down selects the caret's entry") << 0 << int(Qt::Key_Down) << 0;
+        QTest::newRow("Down from a caret further on") << 3 << int(Qt::Key_Down) << 3;
+        QTest::newRow("PageDown selects the caret's entry") << 0 << int(Qt::Key_PageDown) << 0;
+        QTest::newRow("Home selects the first entry") << 3 << int(Qt::Key_Home) << 0;
+        QTest::newRow("Up selects the first entry") << 0 << int(Qt::Key_Up) << 0;
+        QTest::newRow("PageUp selects the first entry") << 0 << int(Qt::Key_PageUp) << 0;
+        QTest::newRow("End selects the last entry") << 0 << int(Qt::Key_End) << 5;
+    }
+    void firstKeyWithoutSelection() {
+        QFETCH(int, caret);
+        QFETCH(int, key);
+        QFETCH(int, selected);
+        int gotSelected = -99;
+        runModal(*dialog_, [&] {
+            auto* list = widgetFor<QListWidget>(*dialog_, IDC_ROOT_LIST);
+            list->setFocus();
+            list->setCurrentRow(caret, QItemSelectionModel::NoUpdate);
+            dialog_->listEvents.clear();
+            QTest::keyClick(list, static_cast<Qt::Key>(key));
+            gotSelected = dialog_->GetDlgItemAs<CListBox>(IDC_ROOT_LIST)->GetCurSel();
+        });
+        QCOMPARE(gotSelected, selected);
+        QCOMPARE(dialog_->listEvents, QStringList{"roots: selection changed"});
     }
 
     void pendingPass_data() {
@@ -338,9 +511,8 @@ class MainDialogTest : public QObject, DialogTestBase<RecordingDlg> {
                     QTest::mouseClick(widgetFor(*dialog_, IDOK), Qt::LeftButton);
                     break;
                 case Closing::ExitMnemonic:
-                    // A mnemonic presses its button with a short animation.
                     QTest::keyClick(focus, Qt::Key_X, Qt::AltModifier);
-                    QTRY_VERIFY(!windowOf(*dialog_)->isVisible());
+                    QVERIFY(!windowOf(*dialog_)->isVisible());
                     break;
                 case Closing::CloseBox:
                     windowOf(*dialog_)->close();

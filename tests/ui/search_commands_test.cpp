@@ -3,6 +3,7 @@
 // the arrow keys, mouse double clicks), the clipboard's Unicode text, and the painting
 // inside the pending-message pass. What each command leaves behind is tested on every
 // backend in tests/dialog.
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -132,6 +133,53 @@ class SearchCommandsTest : public QObject, DialogTestBase<CQuillarborDlg> {
         });
     }
 
+    // In the open history the field follows the highlighted entry; the chosen entry is
+    // selected whole, so that typing replaces it; still no search runs.
+    void historyDropDownKeys() {
+        runModal(*dialog_, [&] {
+            run({"type big", "find", "type zoo", "find", "type *l*", "find"});
+            const Lists before = lists();
+            QTest::keyClick(word(), Qt::Key_Down, Qt::AltModifier);
+            QAbstractItemView* popup = word()->view();
+            QTRY_VERIFY(popup->isVisible());
+            QTest::keyClick(popup, Qt::Key_Down);
+            QCOMPARE(word()->lineEdit()->text(), QString("zoo"));
+            QTest::keyClick(popup, Qt::Key_Down);
+            QCOMPARE(word()->lineEdit()->text(), QString("big"));
+            QTest::keyClick(popup, Qt::Key_Return);
+            QTRY_VERIFY(!popup->isVisible());
+            QCOMPARE(word()->lineEdit()->text(), QString("big"));
+            QCOMPARE(word()->lineEdit()->selectedText(), QString("big"));
+            QTest::keyClicks(word(), "wee");
+            QCOMPARE(word()->lineEdit()->text(), QString("wee"));
+            QCOMPARE(lists().roots, before.roots);
+            QCOMPARE(lists().synonyms, before.synonyms);
+        });
+    }
+
+    // With no history yet, Alt+Down and F4 still drop down a list, an empty one.
+    void emptyHistoryDropsDown_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("alt");
+        QTest::newRow("Alt+Down") << int(Qt::Key_Down) << true;
+        QTest::newRow("F4") << int(Qt::Key_F4) << false;
+    }
+    void emptyHistoryDropsDown() {
+        QFETCH(int, key);
+        QFETCH(bool, alt);
+        runModal(*dialog_, [&] {
+            QCOMPARE(word()->count(), 0);
+            QTest::keyClick(word(), static_cast<Qt::Key>(key),
+                            alt ? Qt::AltModifier : Qt::NoModifier);
+            QWidget* popup = QApplication::activePopupWidget();
+            QVERIFY2(popup != nullptr, "a list dropped down");
+            QVERIFY(popup->isVisible());
+            QTest::keyClick(popup, Qt::Key_Escape);
+            QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
+            QCOMPARE(word()->count(), 0);
+        });
+    }
+
     void arrowKeysRebuildSynonyms() {
         runModal(*dialog_, [&] {
             run({"type *a*", "find"});  // large (chosen), great, small, café
@@ -157,6 +205,40 @@ class SearchCommandsTest : public QObject, DialogTestBase<CQuillarborDlg> {
         });
     }
 
+    // A list notifies every click on an entry and every navigation key, so that choosing
+    // the selected root again rebuilds its synonyms, and the first key in a list with a
+    // caret but no selection takes the caret's entry.
+    void listsAnswerEveryChoice_data() {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("selectedRoot");
+        QTest::addColumn<QStringList>("synonyms");
+        QTest::addColumn<bool>("copyEnabled");
+        QTest::newRow("the selected root clicked again takes the new marks")
+            << QStringList{"type g*", "find", "type big", "root great"} << "great"
+            << QStringList{"great", "-> big", "grand", "large"} << false;
+        QTest::newRow("the selected root clicked again after the typing hint")
+            << QStringList{"type g*", "find", "type", "find", "root great"} << "great"
+            << QStringList{"great", "big", "grand", "large"} << false;
+        QTest::newRow("Tab, Down after a reverse search: the first root")
+            << QStringList{"type big", "reverse", "key Tab", "key Down"} << "big"
+            << QStringList{"-> big", "large", "huge", "great"} << false;
+        QTest::newRow("Tab, Tab, Home after a search: the first synonym")
+            << QStringList{"type big", "find", "key Tab", "key Tab", "key Home"} << "big"
+            << QStringList{"-> big", "large", "huge", "great"} << true;
+    }
+    void listsAnswerEveryChoice() {
+        QFETCH(QStringList, steps);
+        QFETCH(QString, selectedRoot);
+        QFETCH(QStringList, synonyms);
+        QFETCH(bool, copyEnabled);
+        runModal(*dialog_, [&] {
+            run(steps);
+            QCOMPARE(lists().selectedRoot, selectedRoot);
+            QCOMPARE(lists().synonyms, synonyms);
+            QCOMPARE(enabled(IDC_COPY_SYNONYM), copyEnabled);
+        });
+    }
+
     // What Copy copies is tested on every backend (tests/dialog); here, that Qt's clipboard
     // receives the Windows-1252 text as Unicode.
     void copy_data() {
@@ -175,6 +257,62 @@ class SearchCommandsTest : public QObject, DialogTestBase<CQuillarborDlg> {
             click(IDC_COPY_SYNONYM);
             QCOMPARE(QGuiApplication::clipboard()->text(), copied);
             QVERIFY2(enabled(IDC_COPY_SYNONYM), "Copy stays enabled");
+        });
+    }
+
+    // The keys a user of the lists reaches for: Ctrl+C copies as Copy does (a root whole),
+    // Ctrl+Enter and F2 do what a double click does.
+    void listKeys_data() {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("copied");  // null: the clipboard keeps its text
+        QTest::addColumn<QString>("field");   // the word field's text, all of it selected
+        QTest::newRow("Ctrl+C on a marked synonym: the term without the mark")
+            << QStringList{"type g*", "find", "pick -> grand", "key Ctrl+C"} << "grand"
+            << "g*";
+        QTest::newRow("Ctrl+C on an unmarked synonym: the whole entry")
+            << QStringList{"type g*", "find", "pick large", "key Ctrl+C"} << "large"
+            << "g*";
+        QTest::newRow("Ctrl+C in the root list: the root")
+            << QStringList{"type *l*", "find", "root small", "key Ctrl+C"} << "small"
+            << "*l*";
+        QTest::newRow("Ctrl+C with no root selected copies nothing")
+            << QStringList{"type big", "reverse", "key Tab", "key Ctrl+C"} << QString() << "big";
+        QTest::newRow("Ctrl+Enter on a marked synonym takes the term")
+            << QStringList{"type g*", "find", "pick -> grand", "key Ctrl+Return"} << QString()
+            << "grand";
+        QTest::newRow("F2 on a root takes the root")
+            << QStringList{"type *l*", "find", "root small", "key F2"} << QString() << "small";
+    }
+    void listKeys() {
+        QFETCH(QStringList, steps);
+        QFETCH(QString, copied);
+        QFETCH(QString, field);
+        QGuiApplication::clipboard()->setText("before");
+        runModal(*dialog_, [&] {
+            run(steps);
+            QCOMPARE(QGuiApplication::clipboard()->text(),
+                     copied.isNull() ? QString("before") : copied);
+            QCOMPARE(word()->lineEdit()->text(), field);
+            if (steps.last() != "key Ctrl+Return" && steps.last() != "key F2") {
+                return;  // copying moves no focus
+            }
+            QCOMPARE(word()->lineEdit()->selectedText(), field);
+            QCOMPARE(QApplication::focusWidget(), word());
+        });
+    }
+
+    // A screen reader hears a marked synonym as the term and that it matches.
+    void accessibleNames() {
+        runModal(*dialog_, [&] {
+            run({"type g*", "find"});
+            QAccessibleInterface* synonyms =
+                QAccessible::queryAccessibleInterface(list(IDC_SYNONYM_LIST));
+            QVERIFY(synonyms != nullptr);
+            QStringList names;
+            for (int i = 0; i < synonyms->childCount(); ++i) {
+                names << synonyms->child(i)->text(QAccessible::Name);
+            }
+            QCOMPARE(names, (QStringList{"great, matches", "big", "grand, matches", "large"}));
         });
     }
 
@@ -318,6 +456,12 @@ class SearchCommandsTest : public QObject, DialogTestBase<CQuillarborDlg> {
         for (const QString& step : steps) {
             if (step == "type" || step.startsWith("type ")) {
                 type(step.mid(5));
+                continue;
+            }
+            if (step.startsWith("key ")) {
+                const QKeySequence key(step.mid(4));
+                QTest::keyClick(QApplication::focusWidget(), key[0].key(),
+                                key[0].keyboardModifiers());
                 continue;
             }
             const auto [target, at] = clickTarget(step);

@@ -74,6 +74,48 @@ class WordFieldTest : public QObject, DialogTestBase<CQuillarborDlg> {
         });
     }
 
+    // A single-line field takes the first line of a paste, as copied from a terminal or an
+    // editor, and no control characters.
+    void pastedLines_data() {
+        QTest::addColumn<QString>("before");  // the field's text, the caret after the '|'
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("a line end after the word") << "|"
+                                                   << "happy\n"
+                                                   << "happy";
+        QTest::newRow("CR LF, then a second line") << "|"
+                                                   << "happy\r\nsad"
+                                                   << "happy";
+        QTest::newRow("a line break first pastes nothing") << "|"
+                                                           << "\nhappy"
+                                                           << "";
+        QTest::newRow("inside the text, what follows the caret stays") << "un|ness"
+                                                                       << "happi\nly"
+                                                                       << "unhappiness";
+        QTest::newRow("a Unicode line separator")
+            << "|" << QString::fromUtf8("hap\u2028py") << "hap";
+        QTest::newRow("tabs and other control characters are dropped") << "|"
+                                                                       << "ha\tp\x1bpy"
+                                                                       << "happy";
+    }
+    void pastedLines() {
+        QFETCH(QString, before);
+        QFETCH(QString, pasted);
+        QFETCH(QString, shown);
+        runModal(*dialog_, [&] {
+            auto* word = widgetFor<QComboBox>(*dialog_, IDC_WORD);
+            QTest::keyClicks(word, QString(before).remove('|'));
+            word->lineEdit()->setCursorPosition(static_cast<int>(before.indexOf('|')));
+            enter(word, Input::Pasted, pasted);
+            QCOMPARE(word->currentText(), shown);
+            // The search takes the text as shown, and so does the history.
+            QTest::keyClick(word, Qt::Key_Return);
+            if (!shown.isEmpty()) {
+                QCOMPARE(word->itemText(0), shown);
+            }
+        });
+    }
+
     void lengthLimit_data() {
         QTest::addColumn<int>("before");  // characters typed first
         QTest::addColumn<Input>("input");

@@ -44,6 +44,8 @@ void listReset(HWND list);
 void listInsert(HWND list, int index, const char* shown);  // index within 0..count
 void listSelect(HWND list, int index);                     // -1 clears; scrolls into view
 int listSelection(HWND list);                              // -1 when none
+// What assistive technology (a screen reader) says for entry index instead of its text.
+void listNameEntry(HWND list, int index, const char* name);
 
 // Combo boxes with an edit field: the platform keeps the entries, as it lowercases them
 // (CBS_LOWERCASE) and compares them its own way.

@@ -63,6 +63,14 @@ int CListBox::GetText(int index, std::string& text) const {
     return static_cast<int>(text.size());
 }
 
+int CListBox::SetItemAccessibleName(int index, const char* name) {
+    if (GetSafeHwnd() == nullptr || index < 0 || index >= GetCount()) {
+        return LB_ERR;
+    }
+    backend::listNameEntry(GetSafeHwnd(), index, name != nullptr ? name : "");
+    return 0;
+}
+
 std::string CListBox::readText() const {
     // A list box's own text is that of its selected entry.
     std::string text;

@@ -35,6 +35,9 @@ class CListBox : public CWnd {
     // The whole text of entry index; returns its length, or LB_ERR (text emptied) out of
     // range.
     int GetText(int index, std::string& text) const;
+    // The name a screen reader says for entry index in place of its text, until the entry
+    // goes. Returns LB_ERR out of range, 0 otherwise.
+    int SetItemAccessibleName(int index, const char* name);
 
   private:
     std::string readText() const override;

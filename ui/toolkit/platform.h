@@ -152,3 +152,8 @@ inline constexpr unsigned MB_ICONINFORMATION = 0x00000040;
 inline constexpr unsigned MB_TASKMODAL = 0x00002000;
 
 #endif
+
+// Not the platform's own, so on every platform: a backend sends it as a WM_COMMAND
+// notification when the copy key (Ctrl+C) is pressed in a list box that notifies, so that
+// the dialog can copy its selected entry. Above the range of the list box's own codes.
+inline constexpr UINT LBN_COPYKEY = 0x0100;

@@ -45,6 +45,14 @@ void backend::listSelect(HWND window, int index) {
     });
 }
 
+void backend::listNameEntry(HWND window, int index, const char* name) {
+    ListWidget* list = listOf(window);
+    QListWidgetItem* entry = list != nullptr ? list->item(index) : nullptr;
+    if (entry != nullptr) {
+        entry->setData(Qt::AccessibleTextRole, toQString(name));
+    }
+}
+
 int backend::listSelection(HWND window) {
     const ListWidget* list = listOf(window);
     if (list == nullptr) {

@@ -1,7 +1,12 @@
 #include "control_widgets.h"
 
+#include <QContextMenuEvent>
+#include <QFrame>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOptionFocusRect>
 #include <algorithm>
 
 #include "edit_filter.h"
@@ -12,9 +17,11 @@ ListWidget::ListWidget(QWidget* parent) : QListWidget(parent) {
     setUniformItemSizes(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Other changes by the user (typing a letter selects the next entry that begins with
+    // it) notify as they happen.
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-        if (!quiet_) {
-            emit selectionChangedByUser();
+        if (!quiet_ && !tracking_) {
+            notifySelection();
         }
     });
 }
@@ -25,11 +32,36 @@ void ListWidget::mousePressEvent(QMouseEvent* event) {
         event->accept();
         return;
     }
+    if (event->button() != Qt::LeftButton) {
+        // Only the left button chooses an entry.
+        setFocus(Qt::MouseFocusReason);
+        event->accept();
+        return;
+    }
+    tracking_ = true;
     QListWidget::mousePressEvent(event);
+}
+
+void ListWidget::mouseReleaseEvent(QMouseEvent* event) {
+    QListWidget::mouseReleaseEvent(event);
+    if (tracking_ && event->button() == Qt::LeftButton) {
+        tracking_ = false;
+        if (!quiet_ && !selectedIndexes().isEmpty()) {
+            notifySelection();
+        }
+    }
 }
 
 void ListWidget::mouseDoubleClickEvent(QMouseEvent* event) {
     QListWidget::mouseDoubleClickEvent(event);
+    // The second press of a double click says nothing, unless it landed on another entry
+    // than the first click notified.
+    if (tracking_) {
+        tracking_ = false;
+        if (!quiet_ && !selectedIndexes().isEmpty() && currentRow() != notifiedRow_) {
+            notifySelection();
+        }
+    }
     if (event->button() == Qt::LeftButton && indexAt(event->position().toPoint()).isValid()) {
         emit doubleClickedByUser();
     }
@@ -45,6 +77,14 @@ ComboWidget::ComboWidget(bool lowercase, QWidget* parent) : QComboBox(parent) {
     filter_ = new EditFilter(lowercase, this);
     lineEdit()->setValidator(filter_);
     connect(lineEdit(), &QLineEdit::textChanged, this, [this] { fitLimit(); });
+    // While the drop-down list is open the field shows the highlighted entry, and a chosen
+    // entry's text is selected, so that typing replaces it.
+    connect(this, &QComboBox::highlighted, this, [this](int index) {
+        if (view()->isVisible() && index >= 0) {
+            setFieldText(itemText(index));
+        }
+    });
+    connect(this, &QComboBox::activated, this, [this] { lineEdit()->selectAll(); });
 }
 
 QString ComboWidget::filtered(const QString& text) const {
@@ -65,10 +105,140 @@ void ComboWidget::setFieldText(const QString& text) {
     fitLimit();
 }
 
+namespace {
+
+// The drop-down of an empty list: a frame as wide as the combo box, one line high, that
+// closes on a click outside it (as any popup does) and on the keys that close a drop-down.
+class EmptyDropDown final : public QFrame {
+  public:
+    explicit EmptyDropDown(QWidget* combo) : QFrame(combo, Qt::Popup) {
+        setFrameShape(QFrame::Box);
+        setBackgroundRole(QPalette::Base);
+        setAutoFillBackground(true);
+    }
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        const int key = event->key();
+        if (key == Qt::Key_Escape || key == Qt::Key_F4 || key == Qt::Key_Return ||
+            key == Qt::Key_Enter || (key == Qt::Key_Up && event->modifiers() == Qt::AltModifier) ||
+            (key == Qt::Key_Down && event->modifiers() == Qt::AltModifier)) {
+            close();
+        }
+        event->accept();
+    }
+};
+
+}  // namespace
+
+void ComboWidget::showPopup() {
+    // Qt opens nothing for an empty list.
+    if (count() > 0) {
+        QComboBox::showPopup();
+        return;
+    }
+    if (emptyList_ == nullptr) {
+        emptyList_ = new EmptyDropDown(this);
+    }
+    emptyList_->setGeometry(
+        QRect(mapToGlobal(QPoint(0, height())), QSize(width(), fontMetrics().height() + 4)));
+    emptyList_->show();
+}
+
 void ComboWidget::fitLimit() {
     const int length = static_cast<int>(lineEdit()->text().size());
     const int maximum = limit_ == 0 ? static_cast<int>(FIELD_TEXT_MAX) : std::max(limit_, length);
     if (lineEdit()->maxLength() != maximum) {
         lineEdit()->setMaxLength(maximum);
     }
+}
+
+void ListWidget::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Copy)) {
+        event->accept();
+        emit copyKeyPressed();
+        return;
+    }
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if ((enter && mods == Qt::ControlModifier) || (event->key() == Qt::Key_F2 && mods == 0)) {
+        event->accept();
+        if (!selectedIndexes().isEmpty()) {
+            emit doubleClickedByUser();
+        }
+        return;
+    }
+    if (!navigate(event)) {
+        QListWidget::keyPressEvent(event);
+    }
+}
+
+void ListWidget::contextMenuEvent(QContextMenuEvent* event) {
+    // The Menu key goes on to the dialog, which opens its window menu; a right click inside
+    // the list opens nothing.
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        event->ignore();
+    } else {
+        event->accept();
+    }
+}
+
+bool ListWidget::navigate(QKeyEvent* event) {
+    if ((event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+        return false;
+    }
+    const int key = event->key();
+    const bool toFirst = key == Qt::Key_Home || key == Qt::Key_Up || key == Qt::Key_PageUp;
+    const bool toLast = key == Qt::Key_End;
+    const bool onward = key == Qt::Key_Down || key == Qt::Key_PageDown;
+    if (!toFirst && !toLast && !onward) {
+        return false;
+    }
+    event->accept();
+    if (count() == 0) {
+        return true;
+    }
+    if (selectedIndexes().isEmpty()) {
+        // Nothing selected yet: the key selects where the caret is, not one further.
+        const int caret = currentRow() >= 0 ? currentRow() : 0;
+        const int row = toFirst ? 0 : toLast ? count() - 1 : caret;
+        quietly([&] { setCurrentRow(row, QItemSelectionModel::ClearAndSelect); });
+        scrollToItem(item(row));
+    } else {
+        quietly([&] { QListWidget::keyPressEvent(event); });
+    }
+    notifySelection();
+    return true;
+}
+
+void ListWidget::notifySelection() {
+    notifiedRow_ = currentRow();
+    emit selectionChangedByUser();
+}
+
+void ListWidget::paintEvent(QPaintEvent* event) {
+    QListWidget::paintEvent(event);
+    if (!hasFocus()) {
+        return;
+    }
+    // The style's own focus cue is faint on an entry and missing on an empty list: draw the
+    // desktop style's focus frame around the caret's entry, or the first line of an empty
+    // list, in the palette's highlight colour.
+    QRect caret = currentIndex().isValid() ? visualRect(currentIndex()) : QRect();
+    if (count() == 0) {
+        caret = QRect(0, 0, viewport()->width(), fontMetrics().height() + 2);
+    }
+    if (caret.isEmpty()) {
+        return;
+    }
+    QPainter painter(viewport());
+    QStyleOptionFocusRect option;
+    option.initFrom(this);
+    option.rect = caret.adjusted(0, 0, -1, -1);
+    option.backgroundColor = palette().color(QPalette::Base);
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+    QPen pen(palette().color(QPalette::Highlight));
+    pen.setStyle(Qt::DotLine);
+    painter.setPen(pen);
+    painter.drawRect(option.rect);
 }

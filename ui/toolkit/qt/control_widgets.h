@@ -11,7 +11,13 @@
 class EditFilter;
 
 // A list box. Changes made by program (quiet) raise no notification; a click on the empty
-// area below the entries leaves the selection alone, as a list box does.
+// area below the entries leaves the selection alone, as a list box does. Every click on an
+// entry and every navigation key notifies a selection change, whether the selection changed
+// or not; with the caret on an entry and nothing selected, the first navigation key selects
+// the caret's entry (Home, Up and PageUp the first, End the last). Ctrl+Enter and F2 stand
+// for a double click on the selected entry, and Ctrl+C asks the dialog to copy it. A right
+// click changes nothing; the Menu key leaves the dialog to open its window menu. With the
+// focus, a frame marks the caret's entry, or the first line of an empty list.
 class ListWidget final : public QListWidget {
     Q_OBJECT
   public:
@@ -29,17 +35,32 @@ class ListWidget final : public QListWidget {
   signals:
     void selectionChangedByUser();
     void doubleClickedByUser();
+    void copyKeyPressed();
 
   protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
   private:
+    // Moves the selection for a navigation key; false for any other key.
+    bool navigate(QKeyEvent* event);
+    void notifySelection();
+
     bool quiet_ = false;
+    // Set from a press on an entry to its release: the selection follows the mouse, and the
+    // release notifies once.
+    bool tracking_ = false;
+    int notifiedRow_ = -1;  // the caret's row at the last notification
 };
 
 // A drop-down combo box with an edit field. The field takes only Windows-1252 text, in
-// lower case when asked, and at most limit() characters of typing and pasting.
+// lower case when asked, and at most limit() characters of typing and pasting. While the
+// list is open the field follows its highlighted entry; a chosen entry's text is selected.
+// An empty list still drops down, empty.
 class ComboWidget final : public QComboBox {
     Q_OBJECT
   public:
@@ -50,6 +71,8 @@ class ComboWidget final : public QComboBox {
     void setLimit(int maxChars);  // 0: no limit
     // Sets the field's text by program; a text longer than the limit is kept whole.
     void setFieldText(const QString& text);
+
+    void showPopup() override;
 
     // Runs change on the list while keeping the field's text, caret and selection: changing
     // the list by program never changes the field.
@@ -76,4 +99,5 @@ class ComboWidget final : public QComboBox {
 
     EditFilter* filter_;
     int limit_ = 0;
+    QWidget* emptyList_ = nullptr;  // dropped down in place of an empty list
 };

@@ -10,6 +10,7 @@
 #include "control_widgets.h"
 #include "dialog.h"
 #include "dialog_font.h"
+#include "dialog_mnemonics.h"
 #include "dialog_window.h"
 #include "icon_image.h"
 #include "text_codec.h"
@@ -110,6 +111,8 @@ QWidget* makeWidget(DialogWindow* window, CDialog& dialog, const ControlTemplate
                                  command(c.id, LBN_SELCHANGE));
                 QObject::connect(list, &ListWidget::doubleClickedByUser, window,
                                  command(c.id, LBN_DBLCLK));
+                QObject::connect(list, &ListWidget::copyKeyPressed, window,
+                                 command(c.id, LBN_COPYKEY));
             }
             return list;
         }
@@ -122,6 +125,7 @@ QWidget* makeWidget(DialogWindow* window, CDialog& dialog, const ControlTemplate
 }  // namespace
 
 HWND backend::createDialog(CDialog& dialog, const DialogTemplate& t, HWND owner) {
+    DialogMnemonics::install();
     auto* window = new DialogWindow(dialog, topLevelOf(owner), windowFlags(t));
     window->setFont(dialogFont(t));
     window->setWindowTitle(toQString(t.caption));

@@ -1,10 +1,13 @@
 #include "dialog_window.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QShortcut>
+#include <QTimer>
 
 #include "dialog.h"
 #include "text_codec.h"
@@ -87,6 +90,20 @@ bool DialogWindow::focusNextPrevChild(bool next) {
     return QDialog::focusNextPrevChild(next);
 }
 
+void DialogWindow::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange || !isActiveWindow()) {
+        return;
+    }
+    // A window blocked by a modal box of its own never keeps the activation: the box takes
+    // it back, as the keyboard belongs to it.
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal != nullptr && modal != this && modal->isVisible() &&
+        modal->parentWidget() != nullptr && modal->parentWidget()->window() == this) {
+        QTimer::singleShot(0, modal, [modal] { modal->activateWindow(); });
+    }
+}
+
 void DialogWindow::paintEvent(QPaintEvent*) {
     QWidget* const outer = paintingWidget;
     paintingWidget = this;
@@ -95,6 +112,14 @@ void DialogWindow::paintEvent(QPaintEvent*) {
 }
 
 void DialogWindow::contextMenuEvent(QContextMenuEvent* event) {
+    // A right click opens the window menu from the background and the static texts, which
+    // take no clicks; the controls keep theirs.
+    if (event->reason() == QContextMenuEvent::Mouse) {
+        QWidget* hit = childAt(event->pos());
+        if (hit != nullptr && qobject_cast<QLabel*>(hit) == nullptr) {
+            return;
+        }
+    }
     showSystemMenu(event->globalPos());
 }
 

@@ -1,5 +1,6 @@
 // What an edit field of the toolkit accepts, typed or pasted: only characters that
-// Windows-1252 can hold, the rest are dropped as they arrive; with lowercase, letters are
+// Windows-1252 can hold, the rest are dropped as they arrive; of a text with line breaks only
+// its first line is taken, and control characters are dropped; with lowercase, letters are
 // turned into small letters on the way in.
 #pragma once
 

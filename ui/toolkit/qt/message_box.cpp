@@ -1,6 +1,8 @@
 // Message boxes as QMessageBox, with or without an owner.
+#include <QApplication>
 #include <QEventLoop>
 #include <QMessageBox>
+#include <QPointer>
 
 #include "backend.h"
 #include "qt_window.h"
@@ -28,6 +30,9 @@ void backend::messageBox(HWND ownerWindow, const char* text, const char* title, 
     if (owner != nullptr) {
         owner = owner->window();
     }
+    // Without a window manager nobody hands the keyboard back when the box goes, and the
+    // window that had it would be left inactive: give it back here.
+    const QPointer<QWidget> active = QApplication::activeWindow();
     QMessageBox box(iconFor(type), toQString(title), toQString(text), QMessageBox::Ok, owner);
     box.setTextFormat(Qt::PlainText);
     if (owner != nullptr) {
@@ -46,5 +51,8 @@ void backend::messageBox(HWND ownerWindow, const char* text, const char* title, 
         QObject::connect(&box, &QMessageBox::finished, &loop, &QEventLoop::quit);
         box.show();
         loop.exec(QEventLoop::DialogExec);
+    }
+    if (owner == nullptr && active != nullptr && active->isVisible()) {
+        active->activateWindow();
     }
 }
