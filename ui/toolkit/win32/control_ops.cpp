@@ -16,6 +16,12 @@ void backend::listInsert(HWND list, int index, const char* shown) {
     }
 }
 
+void backend::listNameEntry(HWND, int, const char*) {
+    // A standard list box gives a screen reader each entry's own text; naming an entry
+    // otherwise takes Dynamic Annotation (IAccPropServices), which this backend does not do
+    // yet. The entry keeps its shown text as its name.
+}
+
 void backend::listSelect(HWND list, int index) {
     if (list != nullptr) {
         SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
