@@ -45,17 +45,32 @@ class Wine:
                         WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=d")
 
     def __enter__(self):
-        quiet = dict(stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                     stderr=subprocess.DEVNULL, env=self.env)
-        subprocess.run(["wine", "wineboot", "--init"], timeout=120, **quiet)
-        subprocess.run(["wineserver", "-w"], timeout=120, **quiet)
-        subprocess.Popen(["wineserver", "-p"], **quiet).wait(timeout=60)
-        subprocess.run(["wine", "wineboot"], timeout=120, **quiet)
+        subprocess.run(["wine", "wineboot", "--init"], timeout=120, **self._quiet())
+        subprocess.run(["wineserver", "-w"], timeout=120, **self._quiet())
+        self._serve()
         return self
 
     def __exit__(self, *exc):
-        subprocess.run(["wineserver", "-k"], env=self.env, capture_output=True, timeout=60)
-        subprocess.run(["wineserver", "-w"], env=self.env, capture_output=True, timeout=60)
+        self.stop()
+
+    def _quiet(self):
+        return dict(stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                    stderr=subprocess.DEVNULL, env=self.env)
+
+    def _serve(self):
+        """The persistent server, and Wine's services started with their output going nowhere:
+        started by a program whose output a test reads, they would hold that pipe open."""
+        subprocess.Popen(["wineserver", "-p"], **self._quiet()).wait(timeout=60)
+        subprocess.run(["wine", "wineboot"], timeout=120, **self._quiet())
+
+    def stop(self):
+        """Ends every Wine process of the prefix and its server."""
+        subprocess.run(["wineserver", "-k"], timeout=60, **self._quiet())
+        subprocess.run(["wineserver", "-w"], timeout=60, **self._quiet())
+
+    def restart(self):
+        self.stop()
+        self._serve()
 
     def run(self, *args, cwd=None, timeout=120):
         return subprocess.run(["wine", *args], env=self.env, cwd=cwd, capture_output=True,
@@ -184,11 +199,9 @@ def case_installs_runs_and_uninstalls(args):
             lines = wait_for_contents(x, viewer, shot)
             check(lines == HELP_PAGES, f"the installed help lists {lines} pages (see {shot})")
         finally:
+            # The program and the viewer go, and with them every file they hold open.
             program.kill()
-            subprocess.run(["wineserver", "-k"], env=wine.env, capture_output=True, timeout=60)
-            subprocess.run(["wineserver", "-w"], env=wine.env, capture_output=True, timeout=60)
-            subprocess.Popen(["wineserver", "-p"], env=wine.env, stdin=subprocess.DEVNULL,
-                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).wait(60)
+            wine.restart()
 
         # The uninstaller returns at once and finishes a moment later: poll, don't sleep.
         wine.run(INSTALL_DIR + r"\Uninstall.exe", "/S", timeout=120)
