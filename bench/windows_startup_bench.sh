@@ -19,9 +19,17 @@ for need in "$build/Quillarbor.exe" "$build/decode_only.exe" "$build/termData.lz
 done
 command -v Xvfb >/dev/null || { echo "windows_startup_bench: needs Xvfb" >&2; exit 2; }
 
+# A prefix of the benchmark's own whose windows are managed, as on a desktop: the test prefix
+# makes them unmanaged (override-redirect), which the X watcher does not see being mapped.
 . "$root/scripts/wine_env.sh"
+export WINEPREFIX="$build/wineprefix-bench"
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  wine wineboot --init >/dev/null 2>&1
+  wineserver -w
+fi
+wineserver -p </dev/null >/dev/null 2>&1
+wine wineboot >/dev/null 2>&1
 trap wine_stop EXIT
-wine_start "$build"
 
 python3 - "$root/scripts" "$build" "$rounds" <<'PY'
 import os, shutil, statistics, subprocess, sys, tempfile, time
