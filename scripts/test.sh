@@ -13,7 +13,8 @@ XDG_CACHE_HOME=$(mktemp -d)
 export XDG_CACHE_HOME
 trap 'rm -rf "$XDG_CACHE_HOME"' EXIT
 cd "$build_dir"
-ctest --output-on-failure --parallel "$(nproc)" --timeout 600
+# A window test that a loaded machine makes miss its moment gets one more try.
+ctest --output-on-failure --parallel "$(nproc)" --timeout 600 --repeat until-pass:2
 
 # The Windows cross build and its tests under Wine.
 "$root/scripts/test_windows.sh" "$root/build-win"

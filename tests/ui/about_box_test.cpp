@@ -169,6 +169,14 @@ class AboutBoxTest : public QObject, DialogTestBase<CQuillarborDlg> {
         bool mainEnabledAfter = false;
         runModal(*dialog_, [&] {
             whenModalAppears([&](QWidget* box) {
+                // A key goes where the focus is: wait until the box has it, or a slow run
+                // sends the key to the main window behind it.
+                QTest::qWaitFor(
+                    [box] {
+                        QWidget* focus = QApplication::focusWidget();
+                        return focus != nullptr && box->isAncestorOf(focus);
+                    },
+                    5000);
                 switch (how) {
                     case Closing::OkButton:
                         QTest::mouseClick(box->findChild<QPushButton*>(), Qt::LeftButton);
