@@ -31,7 +31,7 @@ std::string cacheFolder() {
     const char* xdg = std::getenv("XDG_CACHE_HOME");
     if (xdg != nullptr && xdg[0] == '/') {
         base = xdg;
-        // The base directory specification lets the program make this folder itself.
+        // A cache folder named by XDG_CACHE_HOME may not exist yet; the program makes it.
         if (!makeFolder(base)) {
             return {};
         }
