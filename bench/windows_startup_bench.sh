@@ -27,7 +27,8 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   wine wineboot --init >/dev/null 2>&1
   wineserver -w
 fi
-wineserver -p </dev/null >/dev/null 2>&1
+# A server already running for the prefix (a run by hand) serves as well.
+wineserver -p </dev/null >/dev/null 2>&1 || true
 wine wineboot >/dev/null 2>&1
 trap wine_stop EXIT
 

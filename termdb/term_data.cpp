@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <future>
+#include <system_error>
+#include <thread>
 
 #include "lzma_file.h"
 #include "mapped_file.h"
@@ -286,8 +289,43 @@ void formatLoadFailure(const TermData& data, const char* fileName, char (&out)[5
                   data.errorText, static_cast<int>(data.errorCode), fileName);
 }
 
-void loadTermData(TermData& data) {
-    if (loadTermDataFrom(data, TERM_DATA_FILE_NAME)) {
+namespace {
+
+// Runs meanwhile while load() runs on a thread of its own; both have ended on return. Without
+// a thread to be had, the two run one after the other.
+template <class Load>
+void overlap(Load load, void (*meanwhile)()) {
+    if (meanwhile == nullptr) {
+        load();
+        return;
+    }
+    // meanwhile waits until the reader runs: on Windows a new thread first takes the loader
+    // lock, which meanwhile may hold for its whole run while it loads a library.
+    // (A promise rather than a std::latch: the latch of mingw-w64's GCC 12 can miss its wake-up.)
+    std::promise<void> running;
+    std::thread reader;
+    try {
+        std::future<void> started = running.get_future();
+        reader = std::thread([&load, &running] {
+            running.set_value();
+            load();
+        });
+        started.wait();
+    } catch (const std::system_error&) {
+        load();
+    }
+    meanwhile();
+    if (reader.joinable()) {
+        reader.join();
+    }
+}
+
+}  // namespace
+
+void loadTermData(TermData& data, void (*meanwhile)()) {
+    bool loaded = false;
+    overlap([&data, &loaded] { loaded = loadTermDataFrom(data, TERM_DATA_FILE_NAME); }, meanwhile);
+    if (loaded) {
         return;
     }
     char message[500];

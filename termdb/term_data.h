@@ -99,7 +99,10 @@ void formatLoadFailure(const TermData& data, const char* fileName, char (&out)[5
 // The program's load: TERM_DATA_FILE_NAME from the working directory. On failure shows the
 // load-failure message (information icon, title "Quillarbor") and, once it is closed, ends
 // the process with exit status 1. Returns only with the tables built.
-void loadTermData(TermData& data);
+//
+// With meanwhile, the file is read on a second thread while meanwhile runs on the calling
+// one; the message, if any, is still shown from the calling thread.
+void loadTermData(TermData& data, void (*meanwhile)() = nullptr);
 
 // Frees the tables, the text and the cache mapping, whichever are set; every pointer into
 // them dies with them. The counts stay as they were.

@@ -39,7 +39,8 @@ const MessageMapOf<CQuillarborDlg> CQuillarborDlg::messageMap{
 
 CQuillarborDlg::CQuillarborDlg() : CDialog(IDD_MAIN_DIALOG), wordText() {
     // Ends the process with exit status 1, after its message, if the data cannot be read.
-    termdb::loadTermData(termData);
+    // While the file decodes, this thread readies the display for the window to come.
+    termdb::loadTermData(termData, &PrepareDisplay);
     wordText = "";
     // Nothing after the load can fail, so the term data never needs releasing here.
     appIcon = AfxGetApp() != nullptr ? AfxGetApp()->LoadIcon(IDR_MAINFRAME) : nullptr;

@@ -279,19 +279,26 @@ void CQuillarborDlg::showNoMatches() {
 
 void CQuillarborDlg::listShownRoots() {
     auto* rootList = GetDlgItemAs<CListBox>(IDC_ROOT_LIST);
+    rootList->SetRedraw(false);
     rootList->ResetContent();
+    rootList->InitStorage(termData.shownCount);
     for (int i = 0; i < termData.shownCount; ++i) {
         rootList->AddString(termData.roots[termData.shownRoots[i]]);
     }
+    rootList->SetRedraw(true);
     noMatchesShown = false;
 }
 
 void CQuillarborDlg::listAllRoots() {
+    // Some 30,000 entries: repainting the list after each would cost most of the time.
     auto* rootList = GetDlgItemAs<CListBox>(IDC_ROOT_LIST);
+    rootList->SetRedraw(false);
     rootList->ResetContent();
+    rootList->InitStorage(termData.recordCount);
     for (const char* const* root = termData.roots; *root != nullptr; ++root) {
         rootList->AddString(*root);
     }
+    rootList->SetRedraw(true);
     noMatchesShown = false;
 }
 

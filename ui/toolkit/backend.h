@@ -27,6 +27,7 @@ bool isVisible(HWND window);
 bool isIconic(HWND window);
 void clientSize(HWND window, int& width, int& height);
 void setWindowIcons(HWND window, HICON big, HICON small);
+void setRedraw(HWND window, bool redraw);  // on again: the window is repainted
 // The platform's part of a system command: minimise, restore, close; others do nothing.
 void systemCommand(HWND window, unsigned command);
 // Clicks a button as a person would; a disabled button does nothing.
@@ -42,6 +43,7 @@ void messageBox(HWND owner, const char* text, const char* title, unsigned type);
 // entry's whole text.
 void listReset(HWND list);
 void listInsert(HWND list, int index, const char* shown);  // index within 0..count
+void listReserve(HWND list, int count);                    // room for count more entries
 void listSelect(HWND list, int index);                     // -1 clears; scrolls into view
 int listSelection(HWND list);                              // -1 when none
 // What assistive technology (a screen reader) says for entry index instead of its text.
@@ -80,6 +82,10 @@ void runModal(HWND dialog, HWND owner, const bool& ended);
 void endModal(HWND dialog);
 // Destroys the dialog's window and every control in it.
 void destroyDialog(HWND dialog);
+
+// Readies the process's connection to the display, which the first window would otherwise
+// make; nothing is shown.
+void prepareDisplay();
 
 // The icon resource, loaded once at the standard size and kept for the program's life;
 // nullptr when the program has no such icon.

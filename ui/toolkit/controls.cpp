@@ -34,6 +34,14 @@ int CListBox::InsertString(int index, const char* text) {
     return at;
 }
 
+void CListBox::InitStorage(int count) {
+    if (GetSafeHwnd() == nullptr || count <= 0) {
+        return;
+    }
+    texts_.reserve(texts_.size() + static_cast<std::size_t>(count));
+    backend::listReserve(GetSafeHwnd(), count);
+}
+
 int CListBox::GetCount() const {
     return GetSafeHwnd() == nullptr ? 0 : static_cast<int>(texts_.size());
 }

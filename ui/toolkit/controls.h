@@ -27,6 +27,8 @@ class CListBox : public CWnd {
     // past the end. The list keeps the whole text; the backend is handed the text to show.
     int InsertString(int index, const char* text);
     int AddString(const char* text) { return InsertString(-1, text); }
+    // Makes room for count more entries at once, before adding that many one by one.
+    void InitStorage(int count);
     int GetCount() const;
     int GetCurSel() const;  // LB_ERR when nothing is selected
     // Selects index and scrolls it into view; -1 clears the selection. Returns LB_ERR for

@@ -55,6 +55,10 @@ CWinApp* AfxGetApp() {
     return theApplication;
 }
 
+void PrepareDisplay() {
+    backend::prepareDisplay();
+}
+
 bool AfxWinMain(const char* programPath) {
     CWinApp* app = AfxGetApp();
     if (app == nullptr) {

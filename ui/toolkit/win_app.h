@@ -47,6 +47,11 @@ class CWinApp : public CCmdTarget {
 // The application, or nullptr before it is constructed.
 CWinApp* AfxGetApp();
 
+// Readies the platform's connection to the display now, so that the first window comes up
+// sooner; for the UI thread to call while other work of the start runs elsewhere. Shows
+// nothing and creates no window of the program's.
+void PrepareDisplay();
+
 // The neutral part of the program's start, called by the backend's entry point once the
 // platform is set up: names the application after programPath if it has no name yet, then
 // runs InitInstance. Returns whether the application message loop should run.

@@ -22,6 +22,10 @@ bool CWnd::IsWindowEnabled() const {
     return m_hWnd != nullptr && backend::isEnabled(m_hWnd);
 }
 
+void CWnd::SetRedraw(bool redraw) {
+    backend::setRedraw(m_hWnd, redraw);
+}
+
 void CWnd::SetFocus() {
     backend::setFocus(m_hWnd);
 }

@@ -46,6 +46,9 @@ class CWnd : public CCmdTarget {
     bool IsIconic() const;  // minimised
     void GetClientRect(CRect& rect) const;
     HICON SetIcon(HICON icon, bool bigIcon);  // returns the icon set before
+    // While redraw is off the window is not repainted as it changes, which makes filling a
+    // list with many entries much cheaper; turning it on again repaints the window.
+    void SetRedraw(bool redraw = true);
 
     // The window menu, which the program may extend; nullptr for a window without
     // WS_SYSMENU.

@@ -30,6 +30,10 @@ void backend::listInsert(HWND window, int index, const char* shown) {
     }
 }
 
+void backend::listReserve(HWND, int) {
+    // A Qt list grows its own storage well; there is nothing to prepare.
+}
+
 void backend::listSelect(HWND window, int index) {
     ListWidget* list = listOf(window);
     if (list == nullptr) {

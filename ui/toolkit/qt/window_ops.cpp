@@ -96,6 +96,13 @@ void backend::setWindowIcons(HWND window, HICON big, HICON small) {
     widget->setWindowIcon(combined);
 }
 
+void backend::setRedraw(HWND window, bool redraw) {
+    // Turning updates on again schedules a repaint of the whole widget.
+    if (QWidget* widget = widgetOf(window)) {
+        widget->setUpdatesEnabled(redraw);
+    }
+}
+
 void backend::systemCommand(HWND window, unsigned command) {
     QWidget* widget = widgetOf(window);
     if (widget == nullptr) {
@@ -131,4 +138,8 @@ bool backend::post(HWND window, CWnd& target, unsigned message, WPARAM wParam, L
     return QMetaObject::invokeMethod(
         widget, [&target, message, wParam, lParam] { target.SendMessage(message, wParam, lParam); },
         Qt::QueuedConnection);
+}
+
+void backend::prepareDisplay() {
+    // The application object connected to the display before the program's start-up ran.
 }

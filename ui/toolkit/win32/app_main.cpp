@@ -1,16 +1,12 @@
-// The program's entry point on Windows: the common controls of the manifest's version, then
-// the layer's start-up; an application message loop only when InitInstance asks for one.
+// The program's entry point on Windows: the layer's start-up, and an application message loop
+// only when InitInstance asks for one. The common controls are loaded later, by the first
+// dialog or by PrepareDisplay (common_controls.h says why).
 #include "platform.h"  // <windows.h>, before the headers that build on it
-
-#include <commctrl.h>
 
 #include "wide_text.h"
 #include "win_app.h"
 
 int main() {
-    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
-    InitCommonControlsEx(&controls);
-
     std::wstring path(MAX_PATH, L'\0');
     path.resize(GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size())));
     const std::string programPath = toCp1252(path);

@@ -16,6 +16,12 @@ void backend::listInsert(HWND list, int index, const char* shown) {
     }
 }
 
+void backend::listReserve(HWND list, int count) {
+    if (list != nullptr) {
+        SendMessageW(list, LB_INITSTORAGE, static_cast<WPARAM>(count), 0);
+    }
+}
+
 void backend::listNameEntry(HWND, int, const char*) {
     // A standard list box gives a screen reader each entry's own text; naming an entry
     // otherwise takes Dynamic Annotation (IAccPropServices), which this backend does not do

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "backend.h"
+#include "common_controls.h"
 #include "dialog.h"
 #include "dialog_template_ex.h"
 #include "dialog_window.h"
@@ -144,6 +145,7 @@ void defaultSysCommand(HWND window, unsigned command) {
 }
 
 HWND backend::createDialog(CDialog& dialog, const DialogTemplate& t, HWND owner) {
+    loadCommonControls();
     const std::vector<std::uint16_t> units = buildDialogTemplateEx(t);
     HWND window = CreateDialogIndirectParamW(GetModuleHandleW(nullptr),
                                              reinterpret_cast<LPCDLGTEMPLATEW>(units.data()), owner,

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "backend.h"
+#include "common_controls.h"
 #include "dialog_window.h"
 #include "wide_text.h"
 
@@ -72,6 +73,17 @@ void backend::setWindowIcons(HWND window, HICON big, HICON small) {
     SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
 }
 
+void backend::setRedraw(HWND window, bool redraw) {
+    if (window == nullptr) {
+        return;
+    }
+    SendMessageW(window, WM_SETREDRAW, redraw ? TRUE : FALSE, 0);
+    if (redraw) {
+        // The window has not painted what changed while redraw was off.
+        RedrawWindow(window, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE);
+    }
+}
+
 void backend::systemCommand(HWND window, unsigned command) {
     if (window != nullptr) {
         defaultSysCommand(window, command);
@@ -110,4 +122,21 @@ HICON backend::loadIcon(int id) {
     return static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id),
                                          IMAGE_ICON, GetSystemMetrics(SM_CXICON),
                                          GetSystemMetrics(SM_CYICON), LR_SHARED));
+}
+
+void backend::prepareDisplay() {
+    // Loading the controls connects the process to the display (under Wine it also starts the
+    // desktop's own process), which the first window would otherwise wait for.
+    loadCommonControls();
+    GetDesktopWindow();
+    // The first text measured loads the system's fonts, which the dialog's creation would
+    // otherwise wait for.
+    HDC screen = GetDC(nullptr);
+    if (screen != nullptr) {
+        HGDIOBJ before = SelectObject(screen, GetStockObject(DEFAULT_GUI_FONT));
+        TEXTMETRICW metrics;
+        GetTextMetricsW(screen, &metrics);
+        SelectObject(screen, before);
+        ReleaseDC(nullptr, screen);
+    }
 }
