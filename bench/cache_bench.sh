@@ -11,22 +11,17 @@
 # written by that very run (the first start after a change of the data file), and the size
 # of the cache file. The cache lives in a scratch folder, never in the user's.
 set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/bench_setup.sh"
 
 build=$(cd "${1:-build}" && pwd)
 rounds=${2:-11}
 cli=$build/quillarbor-cli
 data=$build/termData.lzma
-[ -x "$cli" ] && [ -f "$data" ] || { echo "cache_bench: build first (needs $cli and $data)" >&2; exit 2; }
-
-XDG_CACHE_HOME=$(mktemp -d)
-export XDG_CACHE_HOME
-trap 'rm -rf "$XDG_CACHE_HOME"' EXIT
-unset QUILLARBOR_NO_CACHE
+bench_needs cache_bench "$cli" "$data"
+bench_scratch_cache
 
 # Times are bash's own EPOCHREALTIME in microseconds: a `date` per reading would add a
 # process start to each.
-median() { sort -n | awk '{v[NR]=$1} END {print (NR%2) ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2}'; }
-
 "$cli" --data "$data" info >/dev/null  # writes the cache
 commands=("roots happy" "synonyms happy" "reverse felicit?" "reverse *e*")
 failed=0

@@ -9,15 +9,15 @@
 # is the floor). Then measures the peak memory of `quillarbor-cli info` against the budget
 # file size + twice the decompressed size (text and decoder window) + the tables + 8 MB.
 set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/bench_setup.sh"
 
 build=$(cd "${1:-build}" && pwd)
 rounds=${2:-15}
 cli=$build/quillarbor-cli
 data=$build/termData.lzma
-[ -x "$cli" ] && [ -f "$data" ] || { echo "load_bench: build first (needs $cli and $data)" >&2; exit 2; }
+bench_needs load_bench "$cli" "$data"
 
 now_ns() { date +%s%N; }
-median() { sort -n | awk '{v[NR]=$1} END {print (NR%2) ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2}'; }
 
 ours=() xz_times=()
 for ((i = 0; i < rounds; i++)); do

@@ -13,17 +13,14 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+. "$root/bench/bench_setup.sh"
 build=$(cd "${1:-build}" && pwd)
 rounds=${2:-5}
 cli=$build/quillarbor-cli
 small=$build/termData.lzma
 big=$build/scale16.lzma
-[ -x "$cli" ] && [ -f "$small" ] || { echo "scale_bench: build first (needs $cli and $small)" >&2; exit 2; }
-
-XDG_CACHE_HOME=$(mktemp -d)
-export XDG_CACHE_HOME
-trap 'rm -rf "$XDG_CACHE_HOME"' EXIT
-unset QUILLARBOR_NO_CACHE
+bench_needs scale_bench "$cli" "$small"
+bench_scratch_cache
 
 source_text=$("$root/scripts/fetch_thesaurus.sh")
 if [ ! -f "$big" ] || [ "$source_text" -nt "$big" ]; then
@@ -43,7 +40,6 @@ PY
   rm -f "$XDG_CACHE_HOME/scale16.txt"
 fi
 
-median() { sort -n | awk '{v[NR]=$1} END {print (NR%2) ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2}'; }
 # Median wall time in microseconds of ROUNDS runs of the command (bash's own clock).
 timed() {
   local samples=() t0 t1

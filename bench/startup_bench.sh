@@ -18,11 +18,10 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+. "$root/bench/bench_setup.sh"
 build=$(cd "${1:-build}" && pwd)
 rounds=${2:-7}
-for need in "$build/quillarbor" "$build/quillarbor-cli" "$build/termData.lzma"; do
-  [ -e "$need" ] || { echo "startup_bench: build first (needs $need)" >&2; exit 2; }
-done
+bench_needs startup_bench "$build/quillarbor" "$build/quillarbor-cli" "$build/termData.lzma"
 command -v Xvfb >/dev/null || { echo "startup_bench: needs Xvfb" >&2; exit 2; }
 
 exec python3 - "$root/scripts" "$build" "$rounds" <<'EOF'

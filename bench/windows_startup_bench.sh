@@ -12,11 +12,10 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+. "$root/bench/bench_setup.sh"
 build=$(cd "${1:-$root/build-win}" && pwd)
 rounds=${2:-7}
-for need in "$build/Quillarbor.exe" "$build/decode_only.exe" "$build/termData.lzma"; do
-  [ -e "$need" ] || { echo "windows_startup_bench: build first (needs $need)" >&2; exit 2; }
-done
+bench_needs windows_startup_bench "$build/Quillarbor.exe" "$build/decode_only.exe" "$build/termData.lzma"
 command -v Xvfb >/dev/null || { echo "windows_startup_bench: needs Xvfb" >&2; exit 2; }
 
 # A prefix of the benchmark's own whose windows are managed, as on a desktop: the test prefix

@@ -4,21 +4,17 @@
 //
 // The source sits in a heap block of exactly its size, so any read past it is caught.
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string_view>
 
+#include "fuzz_support.h"
 #include "term_data.h"
 #include "term_source.h"
 
 namespace {
 
-void check(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
+using fuzz::check;
 
 // Reused by every run; its tables are freed after each.
 termdb::TermData data;
@@ -56,10 +52,7 @@ void convertAndLoad(std::string_view source, quillarbor_cli::SourceEncoding enco
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
-    const std::unique_ptr<char[]> copy(new char[size]);
-    if (size != 0) {
-        std::memcpy(copy.get(), bytes, size);
-    }
+    const fuzz::ExactBlock copy = fuzz::copyExactly(bytes, size);
     const std::string_view source(copy.get(), size);
     convertAndLoad(source, quillarbor_cli::SourceEncoding::Cp1252);
     convertAndLoad(source, quillarbor_cli::SourceEncoding::Utf8);

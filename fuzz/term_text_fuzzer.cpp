@@ -4,34 +4,20 @@
 // The text sits in a heap block of exactly its size, so any read past it is caught. Beyond
 // the sanitizers' findings, tables that break their invariants stop the run.
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 
-#include "message_host.h"
+#include "fuzz_support.h"
 #include "synonym_list.h"
 #include "term_data.h"
 
 namespace {
 
-// Patterns with many stars would warn through the message host; keep the run quiet.
-class SilentHost : public termdb::MessageHost {
-  public:
-    void show(const termdb::Message&) override {}
-};
+using fuzz::check;
+using fuzz::inside;
 
 // Both live for the whole run; the tables are freed after each input.
 termdb::TermData data;
 termdb::SynonymList list;
-
-void check(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
-
-bool inside(const char* p, const char* begin, const char* end) {
-    return p >= begin && p < end;
-}
 
 // Every table entry points into the text, and every term ends with its NUL inside it.
 void checkTables(const char* begin, const char* end) {
@@ -60,23 +46,11 @@ void checkTables(const char* begin, const char* end) {
     }
 }
 
-// The searches the window runs, with a few fixed patterns; every result names a record.
+// The searches the window runs, with a few fixed patterns; every record's list starts with
+// its root.
 void runQueries() {
     static const char* const patterns[] = {"*", "a*", "*e?", "?", "", "*a*b*c*d*e*f*g*h*i*"};
-    for (const char* pattern : patterns) {
-        if (data.findRoots(pattern)) {
-            check(data.shownCount > 0 && data.shownCount <= data.recordCount);
-            list.addSynonyms(data, data.shownRoots[0]);
-            check(list.synonymCount >= 1 && list.synonyms[list.synonymCount] == nullptr);
-        }
-        if (data.markMatchingTerms(pattern)) {
-            data.collectMarkedRoots();
-            check(data.shownCount >= 0 && data.shownCount <= data.recordCount);
-            for (std::int32_t i = 0; i < data.shownCount; ++i) {
-                check(data.shownRoots[i] >= 0 && data.shownRoots[i] < data.recordCount);
-            }
-        }
-    }
+    fuzz::runSearches(data, list, patterns);
     data.showAllRoots();
     for (std::int32_t i = 0; i < data.recordCount; ++i) {
         list.addSynonyms(data, i);
@@ -87,28 +61,20 @@ void runQueries() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
-    static SilentHost host;
-    termdb::setMessageHost(&host);
-
-    // Exactly the text's size (an empty text gets one byte, as malloc(0) may give null).
-    char* text = static_cast<char*>(std::malloc(size == 0 ? 1 : size));
-    check(text != nullptr);
-    if (size != 0) {
-        std::memcpy(text, bytes, size);
-    }
+    fuzz::silenceMessages();
+    const fuzz::ExactBlock text = fuzz::copyExactly(bytes, size);
     data.errorCode = 0;
     data.errorText = "";
-    data.text = text;
+    data.text = text.get();
     data.textLength = static_cast<std::int32_t>(size);
 
     if (termdb::buildTermTables(data)) {
         check(data.errorCode == 0);
-        checkTables(text, text + size);
+        checkTables(text.get(), text.get() + size);
         runQueries();
     } else {
         check(data.errorCode == termdb::TERM_DATA_BAD_FORMAT && data.errorText != nullptr);
     }
     termdb::releaseTermData(data);  // the tables; the text is ours
-    std::free(text);
     return 0;
 }

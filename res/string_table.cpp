@@ -8,7 +8,7 @@
 namespace {
 
 constexpr std::array<std::pair<int, const char*>, 2> STRINGS = {{
-    {AFX_IDS_APP_TITLE, "Quillarbor"},
+    {IDS_APP_TITLE, "Quillarbor"},
     {IDS_ABOUTBOX, "&About Quillarbor..."},
 }};
 

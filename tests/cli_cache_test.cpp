@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "cache_home.h"
 #include "run_program.h"
 #include "scoped_env.h"
 #include "scratch_dir.h"
@@ -17,14 +18,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The variable that names the per-user cache's base folder, and the folder made in it.
-#ifdef _WIN32
-constexpr const char* CACHE_HOME = "LOCALAPPDATA";
-constexpr const char* CACHE_SUBFOLDER = "Quillarbor";
-#else
-constexpr const char* CACHE_HOME = "XDG_CACHE_HOME";
-constexpr const char* CACHE_SUBFOLDER = "quillarbor";
-#endif
+using test_support::CACHE_HOME;
+using test_support::CACHE_SUBFOLDER;
 
 TEST(CliCache, ProgramsStartingTogetherShareOneWholeCache) {
     const test_support::ScratchDir dir;

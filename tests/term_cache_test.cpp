@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "cache_home.h"
 #include "scoped_env.h"
 #include "scratch_dir.h"
 #include "synonym_list.h"
@@ -25,6 +26,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using termdb::CacheHeader;
+using test_support::CACHE_HOME;
+using test_support::CACHE_SUBFOLDER;
 using test_support::ScratchDir;
 using test_support::TermDataPtr;
 
@@ -71,15 +74,6 @@ Seen seenIn(termdb::TermData& data) {
     seen.textLength = data.textLength;
     return seen;
 }
-
-// The variable that names the per-user cache's base folder, and the folder made in it.
-#ifdef _WIN32
-constexpr const char* CACHE_HOME = "LOCALAPPDATA";
-constexpr const char* CACHE_SUBFOLDER = "Quillarbor";
-#else
-constexpr const char* CACHE_HOME = "XDG_CACHE_HOME";
-constexpr const char* CACHE_SUBFOLDER = "quillarbor";
-#endif
 
 // A data file and a cache folder of the test's own.
 class CacheTest : public testing::Test {

@@ -43,7 +43,7 @@ CQuillarborDlg::CQuillarborDlg() : CDialog(IDD_MAIN_DIALOG), wordText() {
     termdb::loadTermData(termData, &PrepareDisplay);
     wordText = "";
     // Nothing after the load can fail, so the term data never needs releasing here.
-    appIcon = AfxGetApp() != nullptr ? AfxGetApp()->LoadIcon(IDR_MAINFRAME) : nullptr;
+    appIcon = GetApp() != nullptr ? GetApp()->LoadIcon(IDR_MAINFRAME) : nullptr;
 }
 
 CQuillarborDlg::~CQuillarborDlg() {

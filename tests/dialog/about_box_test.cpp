@@ -9,10 +9,8 @@
 #include <string>
 
 #include "dialog_driver.h"
-#include "quillarbor_dlg.h"
+#include "main_dialog_fixture.h"
 #include "resource_ids.h"
-#include "term_data_folder.h"
-#include "toolkit/win_app.h"
 
 using namespace dialog_test;
 
@@ -28,18 +26,9 @@ struct Seen {
     bool ownerEnabled = true;
 };
 
-class AboutBox : public testing::Test {
+class AboutBox : public MainDialogTest<> {
   protected:
-    void SetUp() override {
-        folder_ = std::make_unique<test_support::TermDataFolder>(RECORDS);
-        dialog_ = std::make_unique<Driven<CQuillarborDlg>>();
-        app_.m_pMainWnd = dialog_.get();
-    }
-    void TearDown() override {
-        app_.m_pMainWnd = nullptr;
-        dialog_.reset();
-        folder_.reset();
-    }
+    void SetUp() override { openDialog(RECORDS); }
 
     // Runs open in the main window with an action waiting that, once the box is up, notes
     // what it is and then closes it with close. Returns whether the main window was usable
@@ -66,10 +55,6 @@ class AboutBox : public testing::Test {
         });
         return usableAfter;
     }
-
-    CWinApp app_;
-    std::unique_ptr<test_support::TermDataFolder> folder_;
-    std::unique_ptr<Driven<CQuillarborDlg>> dialog_;
 };
 
 void clickOk(CDialog& box) {

@@ -11,11 +11,10 @@
 #include <string>
 
 #include "dialog_driver.h"
-#include "quillarbor_dlg.h"
+#include "main_dialog_fixture.h"
 #include "resource_ids.h"
 #include "scoped_env.h"
 #include "scratch_dir.h"
-#include "term_data_folder.h"
 
 using namespace dialog_test;
 namespace fs = std::filesystem;
@@ -44,27 +43,19 @@ const FailureCase FAILURES[] = {
 #endif
 };
 
-class HelpFailure : public testing::TestWithParam<FailureCase> {
+class HelpFailure : public MainDialogTest<RecordingApp, testing::TestWithParam<FailureCase>> {
   protected:
     void SetUp() override {
-        folder_ = std::make_unique<test_support::TermDataFolder>(
-            std::vector<std::vector<std::string>>{{"big", "large"}, {"large", "big"}});
         path_.emplace("PATH", emptyDir_.path().string());
-        dialog_ = std::make_unique<Driven<CQuillarborDlg>>();
-        app_.m_pMainWnd = dialog_.get();
+        openDialog({{"big", "large"}, {"large", "big"}});
     }
     void TearDown() override {
-        app_.m_pMainWnd = nullptr;
-        dialog_.reset();
+        MainDialogTest::TearDown();
         path_.reset();
-        folder_.reset();
     }
 
-    RecordingApp app_;
     test_support::ScratchDir emptyDir_;
     std::optional<test_support::ScopedEnv> path_;  // PATH: only the empty folder
-    std::unique_ptr<test_support::TermDataFolder> folder_;
-    std::unique_ptr<Driven<CQuillarborDlg>> dialog_;
 };
 
 TEST_P(HelpFailure, ShowsTheErrorBoxWithNoOwner) {

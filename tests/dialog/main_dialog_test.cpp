@@ -9,10 +9,8 @@
 #include <vector>
 
 #include "dialog_driver.h"
-#include "quillarbor_dlg.h"
+#include "main_dialog_fixture.h"
 #include "resource_ids.h"
-#include "term_data_folder.h"
-#include "toolkit/win_app.h"
 
 using namespace dialog_test;
 using Strings = std::vector<std::string>;
@@ -29,22 +27,9 @@ const std::vector<Strings> RECORDS = {
     {"large", "big"},
 };
 
-class FirstView : public testing::Test {
+class FirstView : public MainDialogTest<RecordingApp> {
   protected:
-    void SetUp() override {
-        folder_ = std::make_unique<test_support::TermDataFolder>(RECORDS);
-        dialog_ = std::make_unique<Driven<CQuillarborDlg>>();
-        app_.m_pMainWnd = dialog_.get();
-    }
-    void TearDown() override {
-        app_.m_pMainWnd = nullptr;
-        dialog_.reset();
-        folder_.reset();
-    }
-
-    RecordingApp app_;
-    std::unique_ptr<test_support::TermDataFolder> folder_;
-    std::unique_ptr<Driven<CQuillarborDlg>> dialog_;
+    void SetUp() override { openDialog(RECORDS); }
 };
 
 TEST_F(FirstView, ListsEveryRootInDataOrderWithNoneChosen) {

@@ -12,35 +12,18 @@
 #include <vector>
 
 #include "dialog_driver.h"
-#include "quillarbor_dlg.h"
+#include "main_dialog_fixture.h"
 #include "recording_host.h"
 #include "resource_ids.h"
-#include "term_data_folder.h"
+#include "search_records.h"
 #include "toolkit/clipboard.h"
-#include "toolkit/win_app.h"
 
 using namespace dialog_test;
 using Strings = std::vector<std::string>;
 
 namespace {
 
-// A term far longer than both fixed buffers of the commands (100 and 200 bytes).
-const std::string LONG = "l" + std::string(298, 'o') + "ng";
-
-const std::vector<Strings>& records() {
-    static const std::vector<Strings> list = {
-        {"big", "large", "huge", "great"},
-        {"large", "big", "huge", "great"},
-        {"great", "big", "grand", "large"},
-        {"little", "small", "tiny"},
-        {"small", "little", "tiny", "wee"},
-        {"caf\xE9", "coffee house", "bistro"},  // é in Windows-1252
-        {"\x9Cuvre", "work", "opus"},           // œ: a byte only Windows-1252 has
-        {"zoo", "menagerie", "animal park", "aviary"},
-        {"lengthy", LONG},
-    };
-    return list;
-}
+const std::string& LONG = test_support::longTerm();
 
 // The roots in data order, as the lists show them.
 const Strings ALL_ROOTS = {"big",     "large",    "great", "little", "small",
@@ -98,27 +81,15 @@ void run(CDialog& dialog, const Strings& steps) {
     }
 }
 
-class SearchCommands : public testing::Test {
+class SearchCommands : public MainDialogTest<> {
   protected:
-    void SetUp() override {
-        folder_ = std::make_unique<test_support::TermDataFolder>(records());
-        dialog_ = std::make_unique<Dialog>();
-        app_.m_pMainWnd = dialog_.get();
-    }
-    void TearDown() override {
-        app_.m_pMainWnd = nullptr;
-        dialog_.reset();
-        folder_.reset();
-    }
+    void SetUp() override { openDialog(test_support::searchRecords()); }
 
     Lists lists() const { return listsOf(*dialog_); }
     bool enabled(int id) const { return ::enabled(*dialog_, id); }
     Strings history() const { return entries(*dialog_->GetDlgItemAs<CComboBox>(IDC_WORD)); }
 
-    CWinApp app_;
     test_support::RecordingHost host_;
-    std::unique_ptr<test_support::TermDataFolder> folder_;
-    std::unique_ptr<Dialog> dialog_;
 };
 
 struct LeavesBehindCase {

@@ -10,6 +10,7 @@ puts each window into a frame of its own. Exit status: 0 pass, 1 fail, 77 skip.
 """
 
 import argparse
+import contextlib
 import os
 import shutil
 import subprocess
@@ -21,6 +22,7 @@ sys.dont_write_bytecode = True
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "..", "scripts"))
+from term_files import build_term_file  # noqa: E402
 from test_case import Skipped, check, require_tools, run_case  # noqa: E402
 from window_test import Run  # noqa: E402
 from xsession import XSession  # noqa: E402
@@ -29,8 +31,9 @@ RECORDS = ["big,large,huge", "large,big"]
 TITLE = "^Quillarbor$"  # the main window and its message boxes alike
 
 
-def visible_windows(x):
-    done = x.xdotool("search", "--onlyvisible", "--name", TITLE)
+def visible_windows(x, name=TITLE):
+    """The ids of the visible windows whose name matches the regular expression name."""
+    done = x.xdotool("search", "--onlyvisible", "--name", name)
     return [int(w) for w in done.stdout.split()] if done.returncode == 0 else []
 
 
@@ -64,39 +67,22 @@ def start_window_manager(x, wm):
     return proc
 
 
-def case_box_gives_back_focus(x, args):
-    """The too-many-stars box has no owner: once it is closed with Enter, the main window has
-    the keyboard again, and a search typed blindly runs."""
+@contextlib.contextmanager
+def main_window_with_keyboard(x, args):
+    """Starts the window manager asked for and the program on RECORDS; yields the run and the
+    main window once that window has the keyboard, and stops them both afterwards."""
     work = tempfile.mkdtemp(prefix="quillarbor-e2e-focus-")
     wm = start_window_manager(x, args.wm)
     try:
-        source, data = os.path.join(work, "records.txt"), os.path.join(work, "termData.lzma")
-        with open(source, "w", encoding="utf-8") as f:
-            f.write("\n".join(RECORDS) + "\n")
-        built = subprocess.run([args.cli, "build", "--utf8", source, data],
-                               capture_output=True, text=True)
-        check(built.returncode == 0, f"quillarbor-cli build failed: {built.stderr}")
+        data = os.path.join(work, "termData.lzma")
+        build_term_file(args.cli, RECORDS, data)
         run = Run(x, args, data)
         try:
             shown = wait_until(lambda: visible_windows(x))
             check(len(shown) == 1, f"the main window did not appear: {run.ended()}")
             main = shown[0]
             check(wait_until(lambda: focused(x) == main), "the main window has no keyboard")
-            # Away from the window, so that no key reaches it just by lying under the pointer.
-            x.xdotool("mousemove", "0", "0")
-            x.xdotool("type", "--delay", "20", "*" * 9)
-            x.xdotool("key", "Return")
-            boxes = wait_until(lambda: [w for w in visible_windows(x) if w != main])
-            check(boxes, "no too-many-stars box appeared")
-            x.xdotool("windowfocus", "--sync", str(boxes[0]))
-            x.xdotool("key", "Return")
-            check(wait_until(lambda: visible_windows(x) == [main]), "the box did not close")
-            got = wait_until(lambda: focused(x) == main, timeout=5)
-            check(got, f"after the box closed the keyboard is on window {focused(x)}, not on "
-                       f"the main window {main}")
-            check(run.proc.poll() is None, f"the program ended: {run.ended()}")
-            x.xdotool("key", "Escape")
-            check(run.wait_for_exit() == 0, f"Escape did not reach the window: {run.ended()}")
+            yield run, main
         finally:
             run.close()
     finally:
@@ -104,51 +90,46 @@ def case_box_gives_back_focus(x, args):
             wm.terminate()
             wm.wait()
         shutil.rmtree(work, ignore_errors=True)
+
+
+def case_box_gives_back_focus(x, args):
+    """The too-many-stars box has no owner: once it is closed with Enter, the main window has
+    the keyboard again, and a search typed blindly runs."""
+    with main_window_with_keyboard(x, args) as (run, main):
+        # Away from the window, so that no key reaches it just by lying under the pointer.
+        x.xdotool("mousemove", "0", "0")
+        x.xdotool("type", "--delay", "20", "*" * 9)
+        x.xdotool("key", "Return")
+        boxes = wait_until(lambda: [w for w in visible_windows(x) if w != main])
+        check(boxes, "no too-many-stars box appeared")
+        x.xdotool("windowfocus", "--sync", str(boxes[0]))
+        x.xdotool("key", "Return")
+        check(wait_until(lambda: visible_windows(x) == [main]), "the box did not close")
+        got = wait_until(lambda: focused(x) == main, timeout=5)
+        check(got, f"after the box closed the keyboard is on window {focused(x)}, not on "
+                   f"the main window {main}")
+        check(run.proc.poll() is None, f"the program ended: {run.ended()}")
+        x.xdotool("key", "Escape")
+        check(run.wait_for_exit() == 0, f"Escape did not reach the window: {run.ended()}")
 
 
 def case_click_on_blocked_owner(x, args):
     """With the About box up, a click on the main window leaves the keyboard with the box:
     Escape then closes the box, not nothing."""
-    work = tempfile.mkdtemp(prefix="quillarbor-e2e-focus-")
-    wm = start_window_manager(x, args.wm)
-    try:
-        source, data = os.path.join(work, "records.txt"), os.path.join(work, "termData.lzma")
-        with open(source, "w", encoding="utf-8") as f:
-            f.write("\n".join(RECORDS) + "\n")
-        built = subprocess.run([args.cli, "build", "--utf8", source, data],
-                               capture_output=True, text=True)
-        check(built.returncode == 0, f"quillarbor-cli build failed: {built.stderr}")
-        run = Run(x, args, data)
-        try:
-            shown = wait_until(lambda: visible_windows(x))
-            check(len(shown) == 1, f"the main window did not appear: {run.ended()}")
-            main = shown[0]
-            check(wait_until(lambda: focused(x) == main), "the main window has no keyboard")
-            x.xdotool("key", "--clearmodifiers", "alt+a")
-            about = wait_until(lambda: [w for w in all_windows(x, "About") if w != main])
-            check(about, "no About box appeared")
-            check(wait_until(lambda: focused(x) == about[0]), "the About box has no keyboard")
-            # A click on the main window's free corner, away from the box in its middle.
-            x.xdotool("mousemove", "--window", str(main), "3", "3")
-            x.xdotool("click", "1")
-            got = wait_until(lambda: focused(x) == about[0], timeout=5)
-            check(got, f"after a click on the main window the keyboard is on {focused(x)}, "
-                       f"not on the About box {about[0]}")
-            x.xdotool("key", "Escape")
-            check(wait_until(lambda: not all_windows(x, "About")), "Escape left the box open")
-            check(run.proc.poll() is None, f"the program ended: {run.ended()}")
-        finally:
-            run.close()
-    finally:
-        if wm is not None:
-            wm.terminate()
-            wm.wait()
-        shutil.rmtree(work, ignore_errors=True)
-
-
-def all_windows(x, name):
-    done = x.xdotool("search", "--onlyvisible", "--name", name)
-    return [int(w) for w in done.stdout.split()] if done.returncode == 0 else []
+    with main_window_with_keyboard(x, args) as (run, main):
+        x.xdotool("key", "--clearmodifiers", "alt+a")
+        about = wait_until(lambda: [w for w in visible_windows(x, "About") if w != main])
+        check(about, "no About box appeared")
+        check(wait_until(lambda: focused(x) == about[0]), "the About box has no keyboard")
+        # A click on the main window's free corner, away from the box in its middle.
+        x.xdotool("mousemove", "--window", str(main), "3", "3")
+        x.xdotool("click", "1")
+        got = wait_until(lambda: focused(x) == about[0], timeout=5)
+        check(got, f"after a click on the main window the keyboard is on {focused(x)}, "
+                   f"not on the About box {about[0]}")
+        x.xdotool("key", "Escape")
+        check(wait_until(lambda: not visible_windows(x, "About")), "Escape left the box open")
+        check(run.proc.poll() is None, f"the program ended: {run.ended()}")
 
 
 CASES = {"box_gives_back_focus": case_box_gives_back_focus,

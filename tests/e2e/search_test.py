@@ -24,7 +24,7 @@ sys.dont_write_bytecode = True
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "..", "scripts"))
-from term_files import write_term_file  # noqa: E402
+from term_files import build_term_file, write_term_file  # noqa: E402
 from test_case import check, require_tools, run_case  # noqa: E402
 from window_test import (DIALOG_UNITS, ROOT_LIST, SYNONYM_LIST, Run, list_interior,  # noqa: E402
                          settled_screenshot)
@@ -99,13 +99,8 @@ def click(x, window, point, repeat=1):
 def case_search_copy_double_click(x, args):
     work = tempfile.mkdtemp(prefix="quillarbor-e2e-search-")
     try:
-        source, data = os.path.join(work, "records.txt"), os.path.join(work, "termData.lzma")
-        with open(source, "w", encoding="utf-8") as f:
-            f.write("\n".join(RECORDS) + "\n")
-        built = subprocess.run([args.cli, "build", "--utf8", source, data],
-                               capture_output=True, text=True)
-        check(built.returncode == 0, f"quillarbor-cli build failed: {built.stderr}")
-
+        data = os.path.join(work, "termData.lzma")
+        build_term_file(args.cli, RECORDS, data)
         run = Run(x, args, data)
         try:
             window = run.wait_for_window()

@@ -24,16 +24,16 @@ sys.dont_write_bytecode = True  # leave no __pycache__ in the source tree
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "..", "scripts"))
+from program_run import ProgramRun, describe  # noqa: E402
 from screenshot import read_png, text_lines  # noqa: E402
 from term_files import write_term_file  # noqa: E402
-from test_case import Failure, Skipped, check, require_tools, run_case  # noqa: E402
+from test_case import Skipped, check, require_tools, run_case  # noqa: E402
 from xsession import XSession  # noqa: E402
 
 TITLE = "Quillarbor"
 DIALOG_UNITS = (327, 185)
 ROOT_LIST = (6, 68, 118, 91)  # x, y, width, height in dialog units
 SYNONYM_LIST = (132, 68, 189, 91)
-START_TIMEOUT = 30  # seconds for a window to appear, generous for sanitizer builds
 
 
 def list_interior(window, rect):
@@ -49,59 +49,20 @@ def list_lines(window, image):
                  for rect in (ROOT_LIST, SYNONYM_LIST))
 
 
-def describe(events):
-    return "\n".join(f"  {e.kind:7} 0x{e.id:x} {e.name!r} {e.width}x{e.height} {e.wm_class}"
-                     for e in events) or "  (none)"
-
-
-class Run:
+class Run(ProgramRun):
     """One start of the program in a working directory of its own, which holds termData.lzma
-    only when data is given. Its output goes to a file, so that it never blocks on a pipe."""
+    only when data is given."""
 
     def __init__(self, x, args, data=None, make_data=None):
-        self.x, self.started = x, time.monotonic()
-        self.cwd = tempfile.mkdtemp(prefix="quillarbor-e2e-")
+        super().__init__(x, "quillarbor-e2e-")
         if data:
             os.symlink(os.path.abspath(data), os.path.join(self.cwd, "termData.lzma"))
         if make_data:
             make_data(os.path.join(self.cwd, "termData.lzma"))
-        self.output = tempfile.TemporaryFile()
-        self.proc = subprocess.Popen([args.program], cwd=self.cwd, env=x.env(),
-                                     stdin=subprocess.DEVNULL, stdout=self.output,
-                                     stderr=subprocess.STDOUT)
-
-    def windows(self):
-        return [e for e in self.x.mapped() if e.time >= self.started]
-
-    def printed(self):
-        self.output.seek(0)
-        return self.output.read().decode(errors="replace")[-4000:]
-
-    def ended(self):
-        """A note on how the program ended, for a failure message; '' while it runs."""
-        if self.proc.poll() is None:
-            return ""
-        return f"exit status {self.proc.returncode}; output:\n{self.printed()}"
+        self.start([args.program], x.env())
 
     def wait_for_window(self):
-        window = self.x.wait_for(lambda e: e.kind == "map" and e.name == TITLE and
-                                 e.time >= self.started, START_TIMEOUT)
-        if window is None:
-            raise Failure(f"no window titled {TITLE!r} within {START_TIMEOUT} s; windows:\n"
-                          f"{describe(self.windows())}\n{self.ended() or 'still running'}")
-        return window
-
-    def wait_for_exit(self, timeout=10):
-        try:
-            return self.proc.wait(timeout)
-        except subprocess.TimeoutExpired:
-            raise Failure(f"the program was still running {timeout} s later") from None
-
-    def close(self):
-        if self.proc.poll() is None:
-            self.proc.kill()
-        self.proc.wait()
-        shutil.rmtree(self.cwd, ignore_errors=True)
+        return self.wait_for(TITLE)
 
 
 def settled_screenshot(x, window, path, summary, timeout=10):

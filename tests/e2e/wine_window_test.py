@@ -19,22 +19,20 @@ import os
 import shutil
 import subprocess
 import sys
-import tempfile
 import time
 
 sys.dont_write_bytecode = True
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "..", "scripts"))
+from program_run import ProgramRun, describe  # noqa: E402
 from search_test import (click, control_centre, line_centres, shown,  # noqa: E402
                          wait_for_clipboard)
-from test_case import Failure, check, require_tools, run_case  # noqa: E402
-from window_test import (SYNONYM_LIST, describe, list_interior,  # noqa: E402
-                         settled_screenshot)
+from test_case import check, require_tools, run_case  # noqa: E402
+from window_test import SYNONYM_LIST, list_interior, settled_screenshot  # noqa: E402
 from xsession import XSession  # noqa: E402
 
 TITLE = "Quillarbor"
-START_TIMEOUT = 60  # Wine's first window in a fresh prefix is slow
 
 
 def wine_env(x, prefix):
@@ -63,48 +61,21 @@ def stop_wine(prefix):
     subprocess.run(["wineserver", "-w"], env=env, capture_output=True, timeout=60)
 
 
-class Run:
+class Run(ProgramRun):
     """Quillarbor.exe started under Wine in a working directory of its own, with the data
     file there only when data is given."""
 
+    START_TIMEOUT = 60  # Wine's first window in a fresh prefix is slow
+    EXIT_TIMEOUT = 20
+
     def __init__(self, x, args, data=True, viewer=False):
-        self.x, self.started = x, time.monotonic()
-        self.cwd = tempfile.mkdtemp(prefix="quillarbor-wine-e2e-")
+        super().__init__(x, "quillarbor-wine-e2e-")
         shutil.copy(args.program, os.path.join(self.cwd, "Quillarbor.exe"))
         if data:
             shutil.copy(args.data, os.path.join(self.cwd, "termData.lzma"))
         if viewer:
             shutil.copy(args.viewer, os.path.join(self.cwd, "hh.exe"))
-        self.output = tempfile.TemporaryFile()
-        self.proc = subprocess.Popen(["wine", "Quillarbor.exe"], cwd=self.cwd,
-                                     env=wine_env(x, args.prefix), stdin=subprocess.DEVNULL,
-                                     stdout=self.output, stderr=subprocess.STDOUT)
-
-    def windows(self):
-        return [e for e in self.x.mapped() if e.time >= self.started]
-
-    def wait_for(self, title, after=None, timeout=START_TIMEOUT):
-        since = self.started if after is None else after
-        window = self.x.wait_for(lambda e: e.kind == "map" and e.name == title and
-                                 e.time >= since, timeout)
-        if window is None:
-            self.output.seek(0)
-            raise Failure(f"no window titled {title!r} within {timeout} s; windows:\n"
-                          f"{describe(self.windows())}\nexit status {self.proc.poll()}; "
-                          f"output: {self.output.read().decode(errors='replace')[-2000:]}")
-        return window
-
-    def wait_for_exit(self, timeout=20):
-        try:
-            return self.proc.wait(timeout)
-        except subprocess.TimeoutExpired:
-            raise Failure(f"the program was still running {timeout} s later") from None
-
-    def close(self):
-        if self.proc.poll() is None:
-            self.proc.kill()
-        self.proc.wait()
-        shutil.rmtree(self.cwd, ignore_errors=True)
+        self.start(["wine", "Quillarbor.exe"], wine_env(x, args.prefix))
 
 
 def wait_unmapped(x, window, timeout=10):

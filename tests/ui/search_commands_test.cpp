@@ -20,30 +20,13 @@
 #include "dialog_fixture.h"
 #include "quillarbor_dlg.h"
 #include "resource_ids.h"
+#include "search_records.h"
 
 using namespace ui_test;
 
 namespace {
 
-// A term far longer than both fixed buffers of the commands (100 and 200 bytes).
-const std::string LONG_TERM = "l" + std::string(298, 'o') + "ng";
-
-const std::vector<std::vector<std::string>>& records() {
-    static const std::vector<std::vector<std::string>> list = {
-        {"big", "large", "huge", "great"},
-        {"large", "big", "huge", "great"},
-        {"great", "big", "grand", "large"},
-        {"little", "small", "tiny"},
-        {"small", "little", "tiny", "wee"},
-        {"caf\xE9", "coffee house", "bistro"},  // é in Windows-1252
-        {"\x9Cuvre", "work", "opus"},           // œ: a byte only Windows-1252 has
-        {"zoo", "menagerie", "animal park", "aviary"},
-        {"lengthy", LONG_TERM},
-    };
-    return list;
-}
-
-const QString LONG = QString::fromStdString(LONG_TERM);
+const QString LONG = QString::fromStdString(test_support::longTerm());
 
 const QString WORKING = "Working......";
 
@@ -90,7 +73,7 @@ class SearchCommandsTest : public QObject, DialogTestBase<CQuillarborDlg> {
     Q_OBJECT
 
   private slots:
-    void init() { openDialog(records()); }
+    void init() { openDialog(test_support::searchRecords()); }
     void cleanup() { closeDialog(); }
 
     void searchEndsAtTheWordField_data() {

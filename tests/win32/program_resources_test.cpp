@@ -39,7 +39,7 @@ class ProgramResources : public testing::Test {
 };
 
 TEST_F(ProgramResources, StringsAreTheStringTables) {
-    for (const int id : {IDS_ABOUTBOX, AFX_IDS_APP_TITLE}) {
+    for (const int id : {IDS_ABOUTBOX, IDS_APP_TITLE}) {
         wchar_t text[200] = {};
         LoadStringW(program_, static_cast<UINT>(id), text, 200);
         EXPECT_EQ(std::wstring(text), toWide(FindStringResource(id))) << "string " << id;

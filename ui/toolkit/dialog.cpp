@@ -53,8 +53,8 @@ LRESULT CDialog::DoModal() {
         return -1;
     }
     CWnd* owner = parent_;
-    if (owner == nullptr && AfxGetApp() != nullptr) {
-        owner = AfxGetApp()->m_pMainWnd;
+    if (owner == nullptr && GetApp() != nullptr) {
+        owner = GetApp()->m_pMainWnd;
     }
     HWND ownerWindow = owner != nullptr && owner != this ? owner->GetSafeHwnd() : nullptr;
 

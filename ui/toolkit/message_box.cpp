@@ -6,7 +6,7 @@
 int MessageBox(const char* text, const char* title, unsigned type) {
     text = text != nullptr ? text : "";
     title = title != nullptr ? title : "";
-    if (CWinApp* app = AfxGetApp()) {
+    if (CWinApp* app = GetApp()) {
         return app->DoMessageBox(nullptr, text, title, type);
     }
     backend::messageBox(nullptr, text, title, type);

@@ -8,7 +8,7 @@
 #include "dialog_template.h"
 
 // The layer's own string: the application's name, when the program's string table has it.
-inline constexpr int AFX_IDS_APP_TITLE = 0xE000;
+inline constexpr int IDS_APP_TITLE = 0xE000;
 
 // nullptr when the program has no such resource.
 const DialogTemplate* FindDialogTemplate(int id);

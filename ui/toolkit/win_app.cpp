@@ -24,7 +24,7 @@ const char* baseName(const char* path) {
 
 CWinApp::CWinApp(const char* appName) : m_pszAppName(appName) {
     if (m_pszAppName == nullptr) {
-        m_pszAppName = FindStringResource(AFX_IDS_APP_TITLE);
+        m_pszAppName = FindStringResource(IDS_APP_TITLE);
     }
     if (theApplication == nullptr) {
         theApplication = this;
@@ -51,7 +51,7 @@ int CWinApp::DoMessageBox(HWND owner, const char* text, const char* title, unsig
     return IDOK;
 }
 
-CWinApp* AfxGetApp() {
+CWinApp* GetApp() {
     return theApplication;
 }
 
@@ -59,8 +59,8 @@ void PrepareDisplay() {
     backend::prepareDisplay();
 }
 
-bool AfxWinMain(const char* programPath) {
-    CWinApp* app = AfxGetApp();
+bool RunApp(const char* programPath) {
+    CWinApp* app = GetApp();
     if (app == nullptr) {
         return false;
     }

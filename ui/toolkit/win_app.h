@@ -1,7 +1,7 @@
 // CWinApp: the application. The program defines exactly one, as a static object.
 //
 // The backend owns the program's entry point: it sets up the platform and calls
-// AfxWinMain, which runs InitInstance. Returning false ends the program (exit status 0)
+// RunApp, which runs InitInstance. Returning false ends the program (exit status 0)
 // without an application message loop; returning true runs one until the last window
 // closes.
 #pragma once
@@ -14,7 +14,7 @@ class CWnd;
 class CWinApp : public CCmdTarget {
   public:
     // Becomes the application unless one exists already. Without a name of its own the
-    // application takes the string resource AFX_IDS_APP_TITLE, else (at start-up) the
+    // application takes the string resource IDS_APP_TITLE, else (at start-up) the
     // program file's name.
     explicit CWinApp(const char* appName = nullptr);
     ~CWinApp() override;
@@ -45,7 +45,7 @@ class CWinApp : public CCmdTarget {
 };
 
 // The application, or nullptr before it is constructed.
-CWinApp* AfxGetApp();
+CWinApp* GetApp();
 
 // Readies the platform's connection to the display now, so that the first window comes up
 // sooner; for the UI thread to call while other work of the start runs elsewhere. Shows
@@ -55,4 +55,4 @@ void PrepareDisplay();
 // The neutral part of the program's start, called by the backend's entry point once the
 // platform is set up: names the application after programPath if it has no name yet, then
 // runs InitInstance. Returns whether the application message loop should run.
-bool AfxWinMain(const char* programPath);
+bool RunApp(const char* programPath);

@@ -83,7 +83,7 @@ bool CWnd::PostMessage(unsigned message, WPARAM wParam, LPARAM lParam) {
 }
 
 int CWnd::MessageBox(const char* text, const char* caption, unsigned type) {
-    CWinApp* app = AfxGetApp();
+    CWinApp* app = GetApp();
     if (caption == nullptr) {
         caption = app != nullptr && app->m_pszAppName != nullptr ? app->m_pszAppName : "";
     }
@@ -117,7 +117,7 @@ LRESULT CWnd::DefWindowProc(unsigned message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_COMMAND:
             // A command that the window does not take goes on to the application.
-            if (CWinApp* app = AfxGetApp()) {
+            if (CWinApp* app = GetApp()) {
                 app->RouteCommand(wParam, lParam);
             }
             return 0;

@@ -45,13 +45,3 @@ int StartProcess(const char* program, const char* const argv[]) {
     }
     return error;
 }
-
-void GetErrorText(int errorNumber, char* buffer, std::size_t size) {
-    if (size == 0) {
-        return;
-    }
-    // strerror_r comes in two incompatible forms; strerror on the one UI thread is safe.
-    const char* text = std::strerror(errorNumber);
-    std::strncpy(buffer, text, size - 1);
-    buffer[size - 1] = '\0';
-}

@@ -33,7 +33,7 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     QApplication application(argc, argv);
-    if (const CWinApp* app = AfxGetApp(); app != nullptr && app->m_pszAppName != nullptr) {
+    if (const CWinApp* app = GetApp(); app != nullptr && app->m_pszAppName != nullptr) {
         QApplication::setApplicationName(QString::fromUtf8(app->m_pszAppName));
     }
     QGuiApplication::setDesktopFileName(QString::fromUtf8(program));
@@ -41,7 +41,7 @@ int main(int argc, char* argv[]) {
     // stop the loops of any message box still in progress.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    if (!AfxWinMain(path)) {
+    if (!RunApp(path)) {
         return 0;
     }
     QApplication::setQuitOnLastWindowClosed(true);

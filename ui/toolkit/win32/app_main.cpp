@@ -10,7 +10,7 @@ int main() {
     std::wstring path(MAX_PATH, L'\0');
     path.resize(GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size())));
     const std::string programPath = toCp1252(path);
-    if (!AfxWinMain(programPath.c_str())) {
+    if (!RunApp(programPath.c_str())) {
         return 0;
     }
     MSG msg;

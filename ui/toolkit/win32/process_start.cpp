@@ -6,7 +6,6 @@
 #include "process_start.h"
 
 #include <cerrno>
-#include <cstring>
 #include <string>
 
 #include "platform.h"
@@ -128,14 +127,4 @@ int StartProcess(const char* program, const char* const argv[]) {
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
     return 0;
-}
-
-void GetErrorText(int errorNumber, char* buffer, std::size_t size) {
-    if (size == 0) {
-        return;
-    }
-    // The C runtime's text, the same words as on every other platform; one UI thread.
-    const char* text = std::strerror(errorNumber);
-    std::strncpy(buffer, text, size - 1);
-    buffer[size - 1] = '\0';
 }
