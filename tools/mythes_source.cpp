@@ -174,7 +174,8 @@ class MythesParser {
     TermCollector collector;
     std::vector<std::string> warnings;
     MythesLeftOut leftOut;
-    std::size_t notCp1252Kinds() const { return notCp1252_.size(); }
+    std::size_t entryCount = 0;
+    std::size_t entriesNotCp1252 = 0;  // entries left out for their word's letters
 
   private:
     enum class Fate { Kept, NotCp1252, Unfit };
@@ -291,7 +292,10 @@ bool MythesParser::parse(std::size_t firstLine, Failure& failure) {
 
         const std::string_view word = trimBlanks(line.substr(0, bar));
         std::string_view root;
-        const bool keep = !word.empty() && convert(word, root) == Fate::Kept;
+        const Fate fate = word.empty() ? Fate::Unfit : convert(word, root);
+        const bool keep = fate == Fate::Kept;
+        ++entryCount;
+        entriesNotCp1252 += fate == Fate::NotCp1252 ? 1 : 0;
         if (keep) {
             collector.addTerm(root);
         } else {
@@ -407,15 +411,16 @@ MythesSource convertMythesSource(std::string_view source, std::string_view sourc
     result.leftOut = parser.leftOut;
 
     // Russian or Greek, say: what would be left would not be the thesaurus at all.
-    const std::size_t kept = parser.collector.termCount();
-    if (parser.notCp1252Kinds() > kept) {
-        converted.error =
-            std::string(sourceName) + ": " + std::to_string(parser.notCp1252Kinds()) + " of its " +
-            std::to_string(parser.notCp1252Kinds() + kept) +
-            " distinct terms are in letters that Windows-1252, the character set of the term "
-            "data, cannot hold; a thesaurus mostly in such letters cannot be converted";
+    if (parser.entriesNotCp1252 > parser.entryCount / 2) {
+        converted.error = std::string(sourceName) + ": the words of " +
+                          std::to_string(parser.entriesNotCp1252) + " of its " +
+                          std::to_string(parser.entryCount) +
+                          " entries are in letters that Windows-1252, the character set of the "
+                          "term data, cannot hold; a thesaurus mostly in such letters cannot be "
+                          "converted";
         return result;
     }
+    const std::size_t kept = parser.collector.termCount();
     if (parser.collector.recordCount() == 0) {
         converted.error = std::string(sourceName) + ": no record: the source holds no entry";
         return result;

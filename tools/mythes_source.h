@@ -44,8 +44,8 @@ struct MythesSource {
 // that names no encoding, or one unknown here (Windows knows only UTF-8, ISO8859-1 and
 // Windows-1252), invalid UTF-8 or bytes outside the declared encoding, an entry line that is
 // not "word|count", a meaning line without '|', a file that ends before an entry's meanings
-// do, a file whose terms are mostly outside Windows-1252 (more of its distinct terms left
-// out for that than kept), one without any record, and a text over the loader's 2 GiB.
+// do, a file mostly outside Windows-1252 (the words of more than half of its entries hold
+// a letter that Windows-1252 lacks), one without any record, and a text over 2 GiB.
 MythesSource convertMythesSource(std::string_view source, std::string_view sourceName,
                                  TermNumbering numbering = TermNumbering::ByUse);
 
