@@ -48,8 +48,8 @@ measure() {
 left_out() {
   awk -v text="$1" 'BEGIN {
     split("1252 dot ant entries", key, " ")
-    pattern[1] = "terms that Windows-1252"; pattern[2] = "terms holding"
-    pattern[3] = "antonyms"; pattern[4] = "entries whose"
+    pattern[1] = "that Windows-1252"; pattern[2] = "holding"
+    pattern[3] = "antonym"; pattern[4] = "whose word"
     n = split(text, part, ", ")
     for (k = 1; k <= 4; k++) {
       value = 0

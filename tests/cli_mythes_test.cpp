@@ -86,8 +86,8 @@ TEST_P(CliMythes, ConvertsAndEverySearchWorks) {
     EXPECT_EQ(built.status, 0) << built.err;
     EXPECT_EQ(built.out, "");
     EXPECT_EQ(built.err, source +
-                             ": left out 1 terms that Windows-1252 cannot hold, 1 terms holding "
-                             "'.' or NUL, 1 antonyms\n");
+                             ": left out 1 term that Windows-1252 cannot hold, 1 term holding '.' "
+                             "or NUL, 1 antonym\n");
 
     for (const SearchRow& row : SEARCHES) {
         std::vector<std::string> args = {"--data", out};

@@ -161,8 +161,8 @@ TEST(MythesSource, SumsUpWhatWasLeftOut) {
     ASSERT_EQ(got.converted.error, "");
     EXPECT_EQ(got.converted.warnings,
               std::vector<std::string>{
-                  "th_xx.dat: left out 1 terms that Windows-1252 cannot hold, 2 terms holding "
-                  "'.' or NUL, 1 antonyms, 1 entries whose word was left out"});
+                  "th_xx.dat: left out 1 term that Windows-1252 cannot hold, 2 terms holding '.' "
+                  "or NUL, 1 antonym, 1 entry whose word was left out"});
 }
 
 TEST(MythesSource, WarnsAboutRecordsLongerThanTheSynonymList) {

@@ -132,22 +132,19 @@ std::size_t lineOf(std::string_view text, std::size_t offset) {
     return line;
 }
 
-std::string count(std::size_t n, std::string_view what) {
-    return std::to_string(n) + " " + std::string(what);
-}
-
 std::string leftOutSummary(std::string_view sourceName, const MythesLeftOut& leftOut) {
     std::string parts;
-    auto add = [&](std::size_t n, std::string_view what) {
+    auto add = [&](std::size_t n, std::string_view one, std::string_view many) {
         if (n != 0) {
             parts += parts.empty() ? "" : ", ";
-            parts += count(n, what);
+            parts += std::to_string(n) + " " + std::string(n == 1 ? one : many);
         }
     };
-    add(leftOut.notCp1252, "terms that Windows-1252 cannot hold");
-    add(leftOut.unfit, "terms holding '.' or NUL");
-    add(leftOut.antonyms, "antonyms");
-    add(leftOut.entries, "entries whose word was left out");
+    add(leftOut.notCp1252, "term that Windows-1252 cannot hold",
+        "terms that Windows-1252 cannot hold");
+    add(leftOut.unfit, "term holding '.' or NUL", "terms holding '.' or NUL");
+    add(leftOut.antonyms, "antonym", "antonyms");
+    add(leftOut.entries, "entry whose word was left out", "entries whose word was left out");
     return std::string(sourceName) + ": left out " + parts;
 }
 
