@@ -2,7 +2,8 @@
 // them. Everything is generated, so the corpora need no binary files in the repository.
 //
 //   fuzz_make_seeds OUT_DIR      writes OUT_DIR/term_text/*, OUT_DIR/lzma_file/*,
-//                                OUT_DIR/term_source/* and OUT_DIR/term_cache/*
+//                                OUT_DIR/term_source/*, OUT_DIR/mythes_source/* and
+//                                OUT_DIR/term_cache/*
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -133,6 +134,29 @@ int main(int argc, char** argv) {
     };
     for (const auto& [name, text] : sources) {
         ok = write(sourceDir / (name + ".txt"), text) && ok;
+    }
+
+    // MyThes thesauri for build --mythes: both encodings it reads itself, one through iconv,
+    // annotations, antonyms, and the malformed files it refuses.
+    const fs::path mythesDir = fs::path(argv[1]) / "mythes_source";
+    fs::create_directories(mythesDir);
+    const std::map<std::string, std::string> thesauri = {
+        {"good-utf8",
+         "UTF-8\nbig|2\n(adj)|large|huge (similar term)\n(adj)|great|small (antonym)\n"
+         "caf\xC3\xA9|1\n(noun)|bistro|caf\xC3\xA9 (generic term)\n"},
+        {"good-latin1-crlf", "ISO8859-1\r\ncaf\xE9|1\r\n-|bistro|O.K.\r\n\r\nsolo|0\r\n"},
+        {"good-iconv", "ISO-8859-15\n\xA4uro|1\n(n)|money\n"},
+        {"good-bom-left-out-entries",
+         "\xEF\xBB\xBFUTF-8\n|1\n(n)|x\n.22|1\n(n)|rifle\n\xCE\xB1|1\n(n)|alpha\nok|1\n"
+         "(n)|fine\n"},
+        {"bad-truncated", "UTF-8\nbig|3\n(adj)|large\n"},
+        {"bad-no-count", "UTF-8\nbig\n(adj)|large\n"},
+        {"bad-utf8", "UTF-8\nbig|1\n(adj)|caf\xE9\n"},
+        {"bad-no-encoding", "big|1\n(adj)|large\n"},
+        {"bad-cyrillic", "UTF-8\n\xD0\xB0|1\n(n)|\xD0\xB1\n"},
+    };
+    for (const auto& [name, text] : thesauri) {
+        ok = write(mythesDir / (name + ".dat"), text) && ok;
     }
 
     // .lzma files: the texts at a fast and at the strongest preset, with and without an end

@@ -8,7 +8,7 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build_dir=${1:-$root/build-fuzz}
 seconds=${2:-60}
-targets=(lzma_file term_text term_source term_cache)
+targets=(lzma_file term_text term_source mythes_source term_cache)
 
 CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$build_dir" \
   -DQUILLARBOR_FUZZ=ON -DQUILLARBOR_GUI=OFF -DBUILD_TESTING=OFF -DQUILLARBOR_BENCH=OFF >/dev/null

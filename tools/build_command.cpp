@@ -1,4 +1,4 @@
-// build: the thesaurus text to a term data file. Messages go to standard error; on success
+// build: a thesaurus text or a MyThes file to a term data file. Messages go to standard error; on success
 // nothing is printed. Nothing the user had is damaged: SOURCE is only read, OUT is checked
 // first and replaced only by a complete file (output_file.h).
 #include <cerrno>
@@ -13,6 +13,7 @@
 #include "cli_commands.h"
 #include "cli_support.h"
 #include "lzma_file_writer.h"
+#include "mythes_source.h"
 #include "output_file.h"
 #include "regular_file.h"
 #include "term_source.h"
@@ -61,7 +62,19 @@ std::optional<std::string> readSource(std::FILE* file, std::int64_t size, const 
     return bytes;
 }
 
-int build(const char* source, const char* out, bool utf8) {
+enum class SourceFormat { Text, TextUtf8, Mythes };
+
+TermSource convert(const std::string& bytes, const char* source, SourceFormat format) {
+    if (format == SourceFormat::Mythes) {
+        return convertMythesSource(bytes, source).converted;
+    }
+    return convertTermSource(
+        bytes, source,
+        {.encoding =
+             format == SourceFormat::TextUtf8 ? SourceEncoding::Utf8 : SourceEncoding::Cp1252});
+}
+
+int build(const char* source, const char* out, SourceFormat format) {
     const termdb::RegularFile opened = termdb::openRegularFile(source);
     const std::unique_ptr<std::FILE, FileCloser> file(opened.file);
     if (!file) {
@@ -80,8 +93,7 @@ int build(const char* source, const char* out, bool utf8) {
         return EXIT_USAGE;
     }
 
-    const TermSource converted = convertTermSource(
-        *bytes, source, {.encoding = utf8 ? SourceEncoding::Utf8 : SourceEncoding::Cp1252});
+    const TermSource converted = convert(*bytes, source, format);
     for (const std::string& warning : converted.warnings) {
         printError("%s\n", warning.c_str());
     }
@@ -103,17 +115,25 @@ int build(const char* source, const char* out, bool utf8) {
     return EXIT_FOUND;
 }
 
-}  // namespace
-
-int buildCommand(const char* source, const char* out, bool utf8) {
-    // The conversion holds the source, its tables and the text in memory at once; running
-    // out of it is a message like any other failure, and OUT stays as it was.
+// The conversion holds the source, its tables and the text in memory at once; running out
+// of it is a message like any other failure, and OUT stays as it was.
+int buildCatchingMemory(const char* source, const char* out, SourceFormat format) {
     try {
-        return build(source, out, utf8);
+        return build(source, out, format);
     } catch (const std::bad_alloc&) {
         printError("quillarbor-cli: not enough memory to build the term data from '%s'\n", source);
         return EXIT_USAGE;
     }
+}
+
+}  // namespace
+
+int buildCommand(const char* source, const char* out, bool utf8) {
+    return buildCatchingMemory(source, out, utf8 ? SourceFormat::TextUtf8 : SourceFormat::Text);
+}
+
+int buildMythesCommand(const char* source, const char* out) {
+    return buildCatchingMemory(source, out, SourceFormat::Mythes);
 }
 
 }  // namespace quillarbor_cli

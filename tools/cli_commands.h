@@ -21,6 +21,10 @@ int infoCommand(const char* dataFile);
 // utf8 is set.
 int buildCommand(const char* source, const char* out, bool utf8);
 
+// build --mythes: converts the MyThes thesaurus at source (a .dat file, which names its own
+// encoding) into a term data file at out; what it leaves out is summed up on standard error.
+int buildMythesCommand(const char* source, const char* out);
+
 // roots: the roots matching pattern (UTF-8), in list order.
 int rootsCommand(const char* dataFile, const char* pattern);
 

@@ -15,7 +15,7 @@ using namespace quillarbor_cli;
 
 constexpr const char* USAGE_LINE =
     "usage: quillarbor-cli [--data FILE] (info | roots PATTERN | reverse PATTERN | "
-    "synonyms [--mark PATTERN] ROOT) | quillarbor-cli build [--utf8] SOURCE OUT | "
+    "synonyms [--mark PATTERN] ROOT) | quillarbor-cli build [--utf8 | --mythes] SOURCE OUT | "
     "quillarbor-cli --help";
 
 constexpr const char* HELP_TEXT =
@@ -34,6 +34,10 @@ constexpr const char* HELP_TEXT =
     "      Converts a thesaurus text (one record a line: the root, then its synonyms,\n"
     "      separated by commas) into the term data file OUT. SOURCE is read as\n"
     "      Windows-1252, or as UTF-8 with --utf8.\n"
+    "  quillarbor-cli build --mythes SOURCE OUT\n"
+    "      Converts a MyThes thesaurus (.dat, e.g. from /usr/share/mythes) into the\n"
+    "      term data file OUT: each entry word a root with the synonyms of all its\n"
+    "      meanings; terms that Windows-1252 cannot hold and antonyms are left out.\n"
     "\n"
     "PATTERN matches whole terms: * stands for any run of characters, ? for one\n"
     "character, and ASCII letters match either case. FILE defaults to termData.lzma in\n"
@@ -97,13 +101,15 @@ int run(int argc, char** argv) {
             return usageError("build takes no --data");
         }
         const bool utf8 = arg(next) == "--utf8";
-        if (utf8) {
+        const bool mythes = arg(next) == "--mythes";
+        if (utf8 || mythes) {
             ++next;
         }
         if (argc - next != 2) {
             return usageError("build takes SOURCE and OUT");
         }
-        return buildCommand(argv[next], argv[next + 1], utf8);
+        return mythes ? buildMythesCommand(argv[next], argv[next + 1])
+                      : buildCommand(argv[next], argv[next + 1], utf8);
     }
     if (command.empty()) {
         return usageError("no command given");

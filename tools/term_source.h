@@ -14,17 +14,13 @@
 #include <string_view>
 #include <vector>
 
+#include "term_collector.h"
+
 namespace quillarbor_cli {
 
 enum class SourceEncoding {
     Cp1252,  // bytes taken as they are
     Utf8,    // converted to Windows-1252
-};
-
-enum class TermNumbering {
-    ByUse,              // shortest record section: the more often a term occurs, the fewer
-                        // digits its number has; among numbers of one length, byte order
-    ByFirstAppearance,  // in order of first appearance in the source
 };
 
 struct TermSourceOptions {
@@ -47,7 +43,8 @@ struct TermSource {
 // messages. Refuses, with error set and no text, a term holding '.' or NUL, invalid UTF-8 or
 // a character that Windows-1252 cannot hold (Utf8 only), a source without any record (empty,
 // or only commas and blanks), and a text that would not fit the loader's 32-bit length
-// (which bounds the counts of terms and records too). Warns about records longer than the synonym list can show.
+// (which bounds the counts of terms and records too). Warns about records longer than the synonym
+// list can show.
 TermSource convertTermSource(std::string_view source, std::string_view sourceName,
                              const TermSourceOptions& options = {});
 

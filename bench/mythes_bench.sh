@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# Converting Debian's MyThes thesauri with `quillarbor-cli build --mythes` and loading the
+# results: for German and English (and French when mythes-fr is installed), the roots and
+# terms of the term data file, what the conversion left out, and the wall time and peak
+# memory (from /usr/bin/time -v) of the conversion, of a load that decodes the file
+# (`info` with the cache off) and of a load from a warm cache. The Moby thesaurus of the
+# build, when there, is loaded the same way for comparison.
+#
+#   bench/mythes_bench.sh [BUILD_DIR]      (default: build)
+#
+# Exits 2 when the thesauri are missing: sudo apt install mythes-de mythes-en-us [mythes-fr].
+# Writes only to a scratch folder (the converted files and the cache).
+set -euo pipefail
+
+build=$(cd "${1:-build}" && pwd)
+cli=$build/quillarbor-cli
+[ -x "$cli" ] || { echo "mythes_bench: build first (needs $cli)" >&2; exit 2; }
+[ -x /usr/bin/time ] || { echo "mythes_bench: needs /usr/bin/time (apt install time)" >&2; exit 2; }
+
+declare -A files=(
+  [German]=/usr/share/mythes/th_de_DE_v2.dat
+  [English]=/usr/share/mythes/th_en_US_v2.dat
+  [French]=/usr/share/mythes/th_fr_FR_v2.dat
+)
+for language in German English; do
+  if [ ! -f "${files[$language]}" ]; then
+    echo "mythes_bench: ${files[$language]} is missing: sudo apt install mythes-de mythes-en-us" >&2
+    exit 2
+  fi
+done
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+export XDG_CACHE_HOME=$scratch/cache
+unset QUILLARBOR_NO_CACHE
+
+# Runs a command under /usr/bin/time -v; sets seconds, peak_mib and err (its other stderr).
+measure() {
+  local report=$scratch/time.txt
+  /usr/bin/time -v -o "$report" "$@" >"$scratch/out.txt" 2>"$scratch/err.txt" || true
+  seconds=$(awk -F': ' '/Elapsed \(wall clock\)/ {n = split($2, p, ":"); s = 0;
+                        for (i = 1; i <= n; i++) s = s * 60 + p[i]; printf "%.2f", s}' "$report")
+  peak_mib=$(awk -F': ' '/Maximum resident set size/ {printf "%.0f", $2 / 1024}' "$report")
+  err=$(cat "$scratch/err.txt")
+}
+
+# "left out 33 terms that Windows-1252 cannot hold, ..." as "1252:33 dot:1647 ant:0 entries:892".
+left_out() {
+  awk -v text="$1" 'BEGIN {
+    split("1252 dot ant entries", key, " ")
+    pattern[1] = "that Windows-1252"; pattern[2] = "holding"
+    pattern[3] = "antonym"; pattern[4] = "whose word"
+    n = split(text, part, ", ")
+    for (k = 1; k <= 4; k++) {
+      value = 0
+      for (i = 1; i <= n; i++) if (index(part[i], pattern[k])) { sub(/.*left out /, "", part[i]); value = part[i] + 0 }
+      printf "%s%s:%d", (k > 1 ? " " : ""), key[k], value
+    }
+  }'
+}
+
+printf '%-8s %8s %8s  %-38s %18s %18s %18s\n' thesaurus roots terms "left out" \
+  "convert s / MiB" "load s / MiB" "cached load s / MiB"
+for language in German English French; do
+  source=${files[$language]}
+  if [ ! -f "$source" ]; then
+    printf '%-8s (not installed: sudo apt install mythes-fr)\n' "$language"
+    continue
+  fi
+  out=$scratch/$language.lzma
+  measure "$cli" build --mythes "$source" "$out"
+  [ -f "$out" ] || { echo "mythes_bench: converting $source failed: $err" >&2; exit 1; }
+  convert="$seconds / $peak_mib"
+  omitted=$(left_out "$err")
+  QUILLARBOR_NO_CACHE=1 measure "$cli" --data "$out" info
+  load="$seconds / $peak_mib"
+  roots=$(awk '$1 == "records" {print $2}' "$scratch/out.txt")
+  terms=$(awk '$1 == "terms" {print $2}' "$scratch/out.txt")
+  "$cli" --data "$out" info >/dev/null  # writes the cache
+  measure "$cli" --data "$out" info
+  printf '%-8s %8s %8s  %-38s %18s %18s %18s\n' "$language" "$roots" "$terms" "$omitted" \
+    "$convert" "$load" "$seconds / $peak_mib"
+done
+
+moby=$build/termData.lzma
+if [ -f "$moby" ]; then
+  QUILLARBOR_NO_CACHE=1 measure "$cli" --data "$moby" info
+  load="$seconds / $peak_mib"
+  roots=$(awk '$1 == "records" {print $2}' "$scratch/out.txt")
+  terms=$(awk '$1 == "terms" {print $2}' "$scratch/out.txt")
+  "$cli" --data "$moby" info >/dev/null
+  measure "$cli" --data "$moby" info
+  printf '%-8s %8s %8s  %-38s %18s %18s %18s\n' Moby "$roots" "$terms" "(the build's own data)" "-" \
+    "$load" "$seconds / $peak_mib"
+fi
+echo "left out: 1252 = terms Windows-1252 cannot hold, dot = terms holding '.' or NUL,"
+echo "ant = antonyms, entries = entries whose word was left out (with their meanings)"
