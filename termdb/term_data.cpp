@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
+#include "data_file_search.h"
 #include "lzma_file.h"
 #include "mapped_file.h"
 #include "message_host.h"
@@ -286,13 +288,20 @@ void formatLoadFailure(const TermData& data, const char* fileName, char (&out)[5
                   data.errorText, static_cast<int>(data.errorCode), fileName);
 }
 
-void loadTermData(TermData& data) {
-    if (loadTermDataFrom(data, TERM_DATA_FILE_NAME)) {
+void loadTermData(TermData& data, const char* given) {
+    const DataFileSearch search = findDataFile(given);
+    if (loadTermDataFrom(data, search.path.c_str())) {
         return;
     }
-    char message[500];
-    formatLoadFailure(data, TERM_DATA_FILE_NAME, message);
-    showMessage({message, "Quillarbor", MessageIcon::Information, false});
+    char fixed[500];
+    formatLoadFailure(data, search.path.c_str(), fixed);
+#ifdef _WIN32
+    const char* const program = "Quillarbor.exe";
+#else
+    const char* const program = "quillarbor";
+#endif
+    const std::string message = fixed + describeFailedSearch(search, program);
+    showMessage({message.c_str(), "Quillarbor", MessageIcon::Information, false, true});
     std::exit(1);
 }
 

@@ -37,9 +37,9 @@ const MessageMapOf<CQuillarborDlg> CQuillarborDlg::messageMap{
         {WM_COMMAND, LBN_COPYKEY, IDC_ROOT_LIST, &CQuillarborDlg::OnCopyRoot},
     }};
 
-CQuillarborDlg::CQuillarborDlg() : CDialog(IDD_MAIN_DIALOG), wordText() {
+CQuillarborDlg::CQuillarborDlg(const char* dataFile) : CDialog(IDD_MAIN_DIALOG), wordText() {
     // Ends the process with exit status 1, after its message, if the data cannot be read.
-    termdb::loadTermData(termData);
+    termdb::loadTermData(termData, dataFile);
     wordText = "";
     // Nothing after the load can fail, so the term data never needs releasing here.
     appIcon = AfxGetApp() != nullptr ? AfxGetApp()->LoadIcon(IDR_MAINFRAME) : nullptr;

@@ -1,6 +1,7 @@
 #include "win_app.h"
 
 #include <cstring>
+#include <utility>
 
 #include "backend.h"
 #include "resources.h"
@@ -53,6 +54,20 @@ int CWinApp::DoMessageBox(HWND owner, const char* text, const char* title, unsig
 
 CWinApp* AfxGetApp() {
     return theApplication;
+}
+
+bool AfxParseCommandLine(std::vector<std::string> arguments) {
+    CWinApp* app = AfxGetApp();
+    if (app == nullptr) {
+        return true;
+    }
+    app->m_arguments = std::move(arguments);
+    return app->ParseCommandLine();
+}
+
+int AfxExitStatus() {
+    const CWinApp* app = AfxGetApp();
+    return app != nullptr ? app->m_exitStatus : 0;
 }
 
 bool AfxWinMain(const char* programPath) {
