@@ -18,11 +18,6 @@ namespace {
 
 using namespace quillarbor_cli;
 
-constexpr const char* USAGE_LINE =
-    "usage: quillarbor-cli [--data FILE] (info | roots PATTERN | reverse PATTERN | "
-    "synonyms [--mark PATTERN] ROOT) | quillarbor-cli build [--utf8] SOURCE OUT | "
-    "quillarbor-cli [COMMAND] --help | quillarbor-cli --version";
-
 constexpr const char* HELP_HEAD =
     "quillarbor-cli: the Quillarbor thesaurus from the command line.\n"
     "\n";
@@ -71,50 +66,61 @@ struct Command {
     int (*run)(const Invocation& call);
 };
 
+// Every command: one more option of a command is one more entry of its options, read by its
+// run through call.has or call.value.
 const std::vector<Command>& commands() {
     static const std::vector<Command> table{
-        {"info",
-         {},
-         "",
-         0,
-         true,
-         "Loads the data and prints its number of terms, records and decompressed bytes.\n",
-         [](const Invocation& call) { return infoCommand(call.dataFile); }},
-        {"roots",
-         {},
-         "PATTERN",
-         1,
-         true,
-         "Lists the root words and phrases that match PATTERN.\n",
-         [](const Invocation& call) { return rootsCommand(call.dataFile, call.operands[0]); }},
-        {"reverse",
-         {},
-         "PATTERN",
-         1,
-         true,
-         "Lists the roots whose synonym list holds a term that matches PATTERN.\n",
-         [](const Invocation& call) { return reverseCommand(call.dataFile, call.operands[0]); }},
-        {"synonyms",
-         {{"--mark", "PATTERN"}},
-         "ROOT",
-         1,
-         true,
-         "Lists the synonyms of ROOT, the root first; with --mark, those that match\n"
-         "PATTERN are shown with \"-> \" before them.\n",
-         [](const Invocation& call) {
-             return synonymsCommand(call.dataFile, call.operands[0], call.value("--mark"));
-         }},
-        {"build",
-         {{"--utf8", nullptr}},
-         "SOURCE OUT",
-         2,
-         false,
-         "Converts a thesaurus text (one record a line: the root, then its synonyms,\n"
-         "separated by commas) into the term data file OUT. SOURCE is read as\n"
-         "Windows-1252, or as UTF-8 with --utf8.\n",
-         [](const Invocation& call) {
-             return buildCommand(call.operands[0], call.operands[1], call.has("--utf8"));
-         }},
+        {.name = "info",
+         .options = {},
+         .operandNames = "",
+         .operands = 0,
+         .readsData = true,
+         .description =
+             "Loads the data and prints its number of terms, records and decompressed bytes.\n",
+         .run = [](const Invocation& call) { return infoCommand(call.dataFile); }},
+        {.name = "roots",
+         .options = {},
+         .operandNames = "PATTERN",
+         .operands = 1,
+         .readsData = true,
+         .description = "Lists the root words and phrases that match PATTERN.\n",
+         .run =
+             [](const Invocation& call) { return rootsCommand(call.dataFile, call.operands[0]); }},
+        {.name = "reverse",
+         .options = {},
+         .operandNames = "PATTERN",
+         .operands = 1,
+         .readsData = true,
+         .description = "Lists the roots whose synonym list holds a term that matches PATTERN.\n",
+         .run =
+             [](const Invocation& call) {
+                 return reverseCommand(call.dataFile, call.operands[0]);
+             }},
+        {.name = "synonyms",
+         .options = {{"--mark", "PATTERN"}},
+         .operandNames = "ROOT",
+         .operands = 1,
+         .readsData = true,
+         .description =
+             "Lists the synonyms of ROOT, the root first; with --mark, those that match\n"
+             "PATTERN are shown with \"-> \" before them.\n",
+         .run =
+             [](const Invocation& call) {
+                 return synonymsCommand(call.dataFile, call.operands[0], call.value("--mark"));
+             }},
+        {.name = "build",
+         .options = {{"--utf8", nullptr}},
+         .operandNames = "SOURCE OUT",
+         .operands = 2,
+         .readsData = false,
+         .description =
+             "Converts a thesaurus text (one record a line: the root, then its synonyms,\n"
+             "separated by commas) into the term data file OUT. SOURCE is read as\n"
+             "Windows-1252, or as UTF-8 with --utf8.\n",
+         .run =
+             [](const Invocation& call) {
+                 return buildCommand(call.operands[0], call.operands[1], call.has("--utf8"));
+             }},
     };
     return table;
 }
@@ -145,7 +151,16 @@ std::string commandHelp(const Command& command) {
     return text;
 }
 
-int usageError(const std::string& problem, const std::string& usage = USAGE_LINE) {
+// Every command's synopsis, one a line, then the help and the version.
+std::string usageLine() {
+    std::string text;
+    for (const Command& command : commands()) {
+        text += (text.empty() ? "usage: " : "\n       ") + synopsis(command);
+    }
+    return text + "\n       quillarbor-cli [COMMAND] --help | quillarbor-cli --version";
+}
+
+int usageError(const std::string& problem, const std::string& usage = usageLine()) {
     printError("quillarbor-cli: %s\n%s\n", problem.c_str(), usage.c_str());
     return EXIT_USAGE;
 }
