@@ -105,32 +105,59 @@ INSTANTIATE_TEST_SUITE_P(
                    "usage: quillarbor-cli [--data FILE] reverse PATTERN"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The program to run for the data search, and the installed data folder it looks in. On
+// Windows that is the program's own folder, so the tool is copied into a scratch folder of
+// the test's own; elsewhere it is compiled in, and the build's tool is run as it is.
+struct InstalledCli {
+    test_support::ScratchDir scratch;
+    std::string program = QUILLARBOR_CLI;
+    std::filesystem::path folder = termdb::installedDataFolder();
+
+    explicit InstalledCli(bool withData) {
+#ifdef _WIN32
+        folder = scratch.path();
+        program = (folder / "quillarbor-cli.exe").string();
+        std::filesystem::copy_file(QUILLARBOR_CLI, program);
+        if (withData) {
+            test_support::writeTermFile(scratch, test_support::termText({{"big", "large"}}));
+        }
+#else
+        (void)withData;
+#endif
+    }
+    bool hasData() const {
+        return std::filesystem::exists(folder / "termData.lzma");
+    }
+};
+
 // Without --data and with no termData.lzma in the working directory or the installed data
 // folder, the load failure says where it looked and how to name another file.
 TEST(CliDataSearch, NotFoundNamesThePlacesAndTheDataOption) {
-    const std::filesystem::path installed =
-        std::filesystem::path(termdb::installedDataFolder()) / "termData.lzma";
-    if (std::filesystem::exists(installed)) {
-        GTEST_SKIP() << "an installed " << installed << " would be found";
+    const InstalledCli cli(false);
+    if (cli.hasData()) {
+        GTEST_SKIP() << "an installed " << cli.folder << " holds termData.lzma";
     }
     const test_support::ScratchDir dir;
-    const auto result = runProgram(QUILLARBOR_CLI, {"info"}, dir.path().string());
+    const auto result = runProgram(cli.program, {"info"}, dir.path().string());
     const std::string here = (std::filesystem::canonical(dir.path()) / "termData.lzma").string();
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.err,
               "ERROR: 'Cannot open input file' (code = 1)\nwhile attempting to read\n"
               "'termData.lzma'.\nQuillarbor will close now.\n\nLooked for termData.lzma at:\n" +
-                  here + "\n" + installed.string() +
+                  here + "\n" + (cli.folder / "termData.lzma").string() +
                   "\nTo read another file, start quillarbor-cli --data FILE.\n");
 }
 
 // The installed data folder is taken when the working directory has none.
-TEST(CliDataSearch, FindsNoFileInAnEmptyFolderOnlyWhenNoneIsInstalled) {
+TEST(CliDataSearch, TakesTheInstalledDataFromAnotherFolder) {
+    const InstalledCli cli(true);
+    if (!cli.hasData()) {
+        GTEST_SKIP() << "no termData.lzma installed in " << cli.folder;
+    }
     const test_support::ScratchDir dir;
-    const auto result = runProgram(QUILLARBOR_CLI, {"info"}, dir.path().string());
-    const bool installed = std::filesystem::exists(
-        std::filesystem::path(termdb::installedDataFolder()) / "termData.lzma");
-    EXPECT_EQ(result.status, installed ? 0 : 2) << result.err;
+    const auto result = runProgram(cli.program, {"info"}, dir.path().string());
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out.rfind("terms ", 0), 0u) << result.out;
 }
 
 }  // namespace
