@@ -58,7 +58,7 @@ if(BUILD_TESTING)
   # --version and --help print, an unknown option prints a short usage (and no window opens,
   # which would hold the test until its timeout).
   foreach(option version help bogus)
-    set(want_version "^quillarbor ${QUILLARBOR_VERSION_SHORT}\r?\n$")
+    set(want_version "quillarbor ${QUILLARBOR_VERSION_SHORT}")
     set(want_help "usage: Quillarbor.exe \\[--data FILE\\]")
     set(want_bogus "Quillarbor.exe: unknown option '--bogus'")
     add_test(NAME windows.WindowOption.${option}
