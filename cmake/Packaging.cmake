@@ -32,8 +32,10 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION text)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Help opens its pages through xdg-open and reports a failure through notify-send.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS xdg-utils)
+# Help opens its pages through xdg-open. When it cannot, it says why in a notification
+# (notify-send) or else in a message window: xmessage of x11-utils, which any X desktop can
+# show, is the last resort, so it is recommended beside xdg-utils.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, x11-utils")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS libnotify-bin)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 

@@ -54,6 +54,18 @@ if(BUILD_TESTING)
            COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/windows/system_dlls_only.sh ${CMAKE_OBJDUMP}
                    $<TARGET_FILE:termdb_tests> $<TARGET_FILE:quillarbor>
                    $<TARGET_FILE:quillarbor-cli>)
+  # Quillarbor.exe's own options, read from the UTF-16 command line before any window:
+  # --version and --help print, an unknown option prints a short usage (and no window opens,
+  # which would hold the test until its timeout).
+  foreach(option version help bogus)
+    set(want_version "quillarbor ${QUILLARBOR_VERSION_SHORT}")
+    set(want_help "usage: Quillarbor.exe \\[--data FILE\\]")
+    set(want_bogus "Quillarbor.exe: unknown option '--bogus'")
+    add_test(NAME windows.WindowOption.${option}
+             COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:quillarbor> --${option})
+    set_tests_properties(windows.WindowOption.${option} PROPERTIES
+                         PASS_REGULAR_EXPRESSION "${want_${option}}" TIMEOUT 60)
+  endforeach()
   # quillarbor-cli.exe writes a console as UTF-16 and a redirection as UTF-8.
   add_test(NAME windows.CliConsoleOutput
            COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/windows/console_output.sh

@@ -120,4 +120,18 @@ bool utf8ToCp1252(std::string_view text, std::string& out, std::size_t* badOffse
     return true;
 }
 
+std::string utf8ToCp1252ForDisplay(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    std::size_t at = 0;
+    while (at < text.size()) {
+        char32_t codePoint;
+        const std::size_t length = decodeUtf8(text.substr(at), &codePoint);
+        const int byte = length == 0 ? -1 : cp1252FromCodePoint(codePoint);
+        out += byte < 0 ? '?' : static_cast<char>(byte);
+        at += length == 0 ? 1 : length;
+    }
+    return out;
+}
+
 }  // namespace cp1252

@@ -16,6 +16,9 @@ struct Message {
     const char* title;
     MessageIcon icon;
     bool taskModal;  // block every other window of the program while it is shown
+    // The text is UTF-8 rather than Windows-1252: it holds file names, which are UTF-8 on
+    // Windows and the file system's own bytes elsewhere.
+    bool utf8 = false;
 };
 
 class MessageHost {

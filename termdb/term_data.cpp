@@ -6,9 +6,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <future>
+#include <string>
 #include <system_error>
 #include <thread>
 
+#include "data_file_search.h"
 #include "lzma_file.h"
 #include "mapped_file.h"
 #include "message_host.h"
@@ -322,15 +324,23 @@ void overlap(Load load, void (*meanwhile)()) {
 
 }  // namespace
 
-void loadTermData(TermData& data, void (*meanwhile)()) {
+void loadTermData(TermData& data, const char* given, void (*meanwhile)()) {
+    const DataFileSearch search = findDataFile(given);
     bool loaded = false;
-    overlap([&data, &loaded] { loaded = loadTermDataFrom(data, TERM_DATA_FILE_NAME); }, meanwhile);
+    overlap([&data, &loaded, &search] { loaded = loadTermDataFrom(data, search.path.c_str()); },
+            meanwhile);
     if (loaded) {
         return;
     }
-    char message[500];
-    formatLoadFailure(data, TERM_DATA_FILE_NAME, message);
-    showMessage({message, "Quillarbor", MessageIcon::Information, false});
+    char fixed[500];
+    formatLoadFailure(data, search.path.c_str(), fixed);
+#ifdef _WIN32
+    const char* const program = "Quillarbor.exe";
+#else
+    const char* const program = "quillarbor";
+#endif
+    const std::string message = fixed + describeFailedSearch(search, program);
+    showMessage({message.c_str(), "Quillarbor", MessageIcon::Information, false, true});
     std::exit(1);
 }
 

@@ -96,13 +96,15 @@ bool buildTermTables(TermData& data);
 // Formats the load-failure message for the failed load of fileName into out (500 bytes).
 void formatLoadFailure(const TermData& data, const char* fileName, char (&out)[500]);
 
-// The program's load: TERM_DATA_FILE_NAME from the working directory. On failure shows the
-// load-failure message (information icon, title "Quillarbor") and, once it is closed, ends
-// the process with exit status 1. Returns only with the tables built.
+// The window's load: the file given on its command line (may be null), else the one that
+// findDataFile (data_file_search.h) finds. On failure shows the load-failure message
+// (information icon, title "Quillarbor"), followed by where the file was looked for when it
+// was found nowhere, and, once it is closed, ends the process with exit status 1. Returns
+// only with the tables built.
 //
 // With meanwhile, the file is read on a second thread while meanwhile runs on the calling
 // one; the message, if any, is still shown from the calling thread.
-void loadTermData(TermData& data, void (*meanwhile)() = nullptr);
+void loadTermData(TermData& data, const char* given = nullptr, void (*meanwhile)() = nullptr);
 
 // Frees the tables, the text and the cache mapping, whichever are set; every pointer into
 // them dies with them. The counts stay as they were.

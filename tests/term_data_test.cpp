@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "data_file_search.h"
 #include "scratch_dir.h"
 #include "term_data.h"
 #include "term_file.h"
@@ -192,7 +193,13 @@ TEST(LoadFailureMessage, EmptyFileShowsCodeZeroAndEmptyQuotes) {
                  "Quillarbor will close now.");
 }
 
+// Found neither in the working directory nor in the installed folder: the message says where
+// it was looked for and how to name another file.
 TEST(LoadTermDataDeathTest, MissingFileShowsTheMessageAndExitsWithOne) {
+    if (std::filesystem::exists(std::filesystem::path(termdb::installedDataFolder()) /
+                                "termData.lzma")) {
+        GTEST_SKIP() << "an installed termData.lzma would be found";
+    }
     const test_support::ScratchDir dir;
     EXPECT_EXIT(
         {
@@ -207,7 +214,8 @@ TEST(LoadTermDataDeathTest, MissingFileShowsTheMessageAndExitsWithOne) {
         },
         testing::ExitedWithCode(1),
         "Quillarbor: ERROR: 'Cannot open input file' \\(code = 1\\)\nwhile attempting to read\n"
-        "'termData.lzma'.\nQuillarbor will close now.");
+        "'termData.lzma'.\nQuillarbor will close now.\n\nLooked for termData.lzma at:\n.*"
+        "termData.lzma\n.*termData.lzma\nTo read another file, start .* --data FILE\\.");
 }
 
 TEST(LoadTermData, LoadsFromTheWorkingDirectory) {

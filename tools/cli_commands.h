@@ -10,8 +10,8 @@ inline constexpr int EXIT_FOUND = 0;    // something was printed
 inline constexpr int EXIT_NOTHING = 1;  // the search found nothing
 inline constexpr int EXIT_USAGE = 2;    // a usage, input or load error
 
-// The file the window reads, from the working directory.
-inline constexpr const char* DEFAULT_DATA_FILE = termdb::TERM_DATA_FILE_NAME;
+// dataFile is the file that --data names, or null for the one the window reads (see
+// loadForCli).
 
 // info: prints "terms N", "records N" and "bytes N" for dataFile.
 int infoCommand(const char* dataFile);

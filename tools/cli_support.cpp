@@ -8,6 +8,7 @@
 #include "cli_commands.h"
 #include "console.h"
 #include "cp1252.h"
+#include "data_file_search.h"
 
 namespace quillarbor_cli {
 
@@ -20,18 +21,20 @@ CliMessageHost::~CliMessageHost() {
 }
 
 void CliMessageHost::show(const termdb::Message& message) {
-    printError("quillarbor-cli: %s\n", cp1252::cp1252ToUtf8(message.text).c_str());
+    printError("quillarbor-cli: %s\n",
+               message.utf8 ? message.text : cp1252::cp1252ToUtf8(message.text).c_str());
 }
 
 termdb::TermDataPtr loadForCli(const char* dataFile) {
+    const termdb::DataFileSearch search = termdb::findDataFile(dataFile);
     termdb::TermDataPtr data(new termdb::TermData{});
-    if (termdb::loadTermDataFrom(*data, dataFile)) {
+    if (termdb::loadTermDataFrom(*data, search.path.c_str())) {
         return data;
     }
     // The file name is the user's own bytes; only the fixed texts around it are ours.
     char message[500];
-    termdb::formatLoadFailure(*data, dataFile, message);
-    printError("%s\n", message);
+    termdb::formatLoadFailure(*data, search.path.c_str(), message);
+    printError("%s%s\n", message, termdb::describeFailedSearch(search, "quillarbor-cli").c_str());
     return nullptr;
 }
 

@@ -21,8 +21,10 @@ class CliMessageHost final : public termdb::MessageHost {
     void show(const termdb::Message& message) override;
 };
 
-// Loads dataFile. On failure writes the load-failure message (naming dataFile) to standard
-// error and returns null. The TermData is large, so it always lives on the heap.
+// Loads dataFile, or when it is null the file that termdb::findDataFile finds (the working
+// directory's termData.lzma, else the installed one). On failure writes the load-failure
+// message, with where the file was looked for, to standard error and returns null. The TermData is
+// large, so it always lives on the heap.
 termdb::TermDataPtr loadForCli(const char* dataFile);
 
 // Converts a UTF-8 argument to Windows-1252 into out. On failure writes a usage error that

@@ -1,7 +1,11 @@
 #include "quillarbor_app.h"
 
+#include <cstdio>
+#include <cstring>
 #include <memory>
+#include <string>
 
+#include "cp1252.h"
 #include "quillarbor_dlg.h"
 #include "toolkit/message_box.h"
 
@@ -12,10 +16,78 @@ const MessageMapOf<CQuillarborApp> CQuillarborApp::messageMap{
         {WM_COMMAND, BN_CLICKED, ID_HELP, &CQuillarborApp::OnHelp},
     }};
 
+namespace {
+
+#ifdef _WIN32
+constexpr const char* PROGRAM = "Quillarbor.exe";
+#else
+constexpr const char* PROGRAM = "quillarbor";
+#endif
+
+constexpr const char* USAGE_LINE = "[--data FILE] | --version | --help";
+
+constexpr const char* HELP_TEXT =
+    "Quillarbor: an offline thesaurus in a window.\n"
+    "\n"
+    "  --data FILE, --data=FILE\n"
+    "      Reads the term data from FILE instead of termData.lzma in the working\n"
+    "      directory, or else in the installed data folder.\n"
+    "  --version\n"
+    "      Prints the version and ends.\n"
+    "  --help\n"
+    "      Prints this help and ends.\n";
+
+}  // namespace
+
+bool CQuillarborApp::ParseCommandLine() {
+    const auto usageError = [this](const std::string& problem) {
+        std::fprintf(stderr, "%s: %s\nusage: %s %s\n", PROGRAM, problem.c_str(), PROGRAM,
+                     USAGE_LINE);
+        m_exitStatus = 2;
+        return false;
+    };
+    for (std::size_t i = 0; i < m_arguments.size(); ++i) {
+        const std::string& argument = m_arguments[i];
+        if (argument == "--help" || argument == "-h") {
+            std::printf("usage: %s %s\n\n%s", PROGRAM, USAGE_LINE, HELP_TEXT);
+            return false;
+        }
+        if (argument == "--version") {
+            std::printf("quillarbor %s\n", QUILLARBOR_VERSION);
+            return false;
+        }
+        if (argument == "--data" || argument.starts_with("--data=")) {
+            if (argument == "--data") {
+                if (i + 1 == m_arguments.size()) {
+                    return usageError("--data needs a FILE");
+                }
+                dataFile = m_arguments[++i];
+            } else {
+                dataFile = argument.substr(std::strlen("--data="));
+            }
+            if (dataFile.empty()) {
+                return usageError("--data needs a FILE");
+            }
+            dataGiven = true;
+            continue;
+        }
+        if (argument == "--" && i + 1 == m_arguments.size()) {
+            break;
+        }
+        if (argument == "--") {
+            return usageError("unexpected argument '" + m_arguments[i + 1] + "'");
+        }
+        return usageError(
+            (argument.starts_with("-") ? "unknown option '" : "unexpected argument '") + argument +
+            "'");
+    }
+    return true;
+}
+
 bool CQuillarborApp::InitInstance() {
     MessageBoxHost host;
     termdb::setMessageHost(&host);
-    auto dialog = std::make_unique<CQuillarborDlg>();
+    auto dialog = std::make_unique<CQuillarborDlg>(dataGiven ? dataFile.c_str() : nullptr);
     m_pMainWnd = dialog.get();
     dialog->DoModal();
     m_pMainWnd = nullptr;
@@ -41,6 +113,8 @@ unsigned typeFor(termdb::MessageIcon icon) {
 }  // namespace
 
 void MessageBoxHost::show(const termdb::Message& message) {
-    ::MessageBox(message.text, message.title,
+    const std::string text =
+        message.utf8 ? cp1252::utf8ToCp1252ForDisplay(message.text) : message.text;
+    ::MessageBox(text.c_str(), message.title,
                  typeFor(message.icon) | (message.taskModal ? MB_TASKMODAL : 0));
 }

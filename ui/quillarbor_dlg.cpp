@@ -37,10 +37,10 @@ const MessageMapOf<CQuillarborDlg> CQuillarborDlg::messageMap{
         {WM_COMMAND, LBN_COPYKEY, IDC_ROOT_LIST, &CQuillarborDlg::OnCopyRoot},
     }};
 
-CQuillarborDlg::CQuillarborDlg() : CDialog(IDD_MAIN_DIALOG), wordText() {
+CQuillarborDlg::CQuillarborDlg(const char* dataFile) : CDialog(IDD_MAIN_DIALOG), wordText() {
     // Ends the process with exit status 1, after its message, if the data cannot be read.
     // While the file decodes, this thread readies the display for the window to come.
-    termdb::loadTermData(termData, &PrepareDisplay);
+    termdb::loadTermData(termData, dataFile, &PrepareDisplay);
     wordText = "";
     // Nothing after the load can fail, so the term data never needs releasing here.
     appIcon = GetApp() != nullptr ? GetApp()->LoadIcon(IDR_MAINFRAME) : nullptr;

@@ -2,8 +2,9 @@
 // the thesaurus loaded when the dialog is constructed.
 //
 // Always allocate it on the heap: the embedded term data makes it about 1.5 MB. Its
-// construction loads termData.lzma from the working directory; if that fails, the load
-// failure is shown and the process ends with exit status 1 before any window exists.
+// construction loads the term data (termdb::loadTermData: the given file, else termData.lzma
+// from the working directory or the installed data folder); if that fails, the load failure
+// is shown and the process ends with exit status 1 before any window exists.
 #pragma once
 
 #include <string>
@@ -14,7 +15,8 @@
 
 class CQuillarborDlg : public CDialog {
   public:
-    CQuillarborDlg();
+    // dataFile: the file named on the command line, or null to look in the usual places.
+    explicit CQuillarborDlg(const char* dataFile = nullptr);
     ~CQuillarborDlg() override;
 
   protected:

@@ -114,7 +114,8 @@ def case_has_contents_index_and_search(args, out):
     check(listed[0] == "index.html", f"the contents begin with {listed[0]}, not index.html")
     keywords = sitemap(os.path.join(out, "keywords.hhk"))
     check(len(keywords) >= 10, f"only {len(keywords)} keywords in the index")
-    strays = [(name, local) for name, local in keywords if local not in pages]
+    # A keyword may lead to a place in a page (page.html#place).
+    strays = [(name, local) for name, local in keywords if local.split("#")[0] not in pages]
     check(not strays, f"keywords that lead nowhere: {strays}")
     system = system_entries(os.path.join(out, "#SYSTEM"))
     check(system.get(3) == TITLE.encode(), f"title {system.get(3)!r}, expected {TITLE!r}")

@@ -8,7 +8,7 @@ PATH is the launcher beside the data file in the build folder, with its pages in
 case runs it with a PATH of its own: stand-ins for xdg-open and notify-send in a scratch folder
 (shell scripts that record their arguments and their session), then a copy of the system's
 commands without the real xdg-open and notify-send, so that nothing is opened on the desktop.
-Exit status: 0 pass, 1 fail.
+Exit status: 0 pass, 1 fail, 77 skip (no X server or xmessage for the case that needs them).
 """
 
 import argparse
@@ -23,6 +23,13 @@ import time
 import urllib.parse
 
 TIMEOUT = 20  # seconds; the launcher returns within about one
+# The commands through which the launcher reaches the desktop, kept off the PATH of every case
+# unless it puts a stand-in (or the real one) there itself.
+DESKTOP_COMMANDS = ("xdg-open", "notify-send", "zenity", "kdialog", "xmessage")
+
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SKIP = 77
 
 
 class Failure(Exception):
@@ -63,14 +70,14 @@ echo $$ >"{record}.pid"
         self.system = os.path.join(self.path, "system")
         os.mkdir(self.stand_ins)
         os.mkdir(self.system)
-        # Every command of the current PATH except the two that reach the desktop.
+        # Every command of the current PATH except those that reach the desktop.
         for folder in os.environ.get("PATH", "/usr/bin:/bin").split(":"):
             if not os.path.isdir(folder):
                 continue
             for name in os.listdir(folder):
                 target = os.path.join(folder, name)
                 link = os.path.join(self.system, name)
-                if name in ("xdg-open", "notify-send") or os.path.lexists(link):
+                if name in DESKTOP_COMMANDS or os.path.lexists(link):
                     continue
                 if os.path.isfile(target) and os.access(target, os.X_OK):
                     os.symlink(target, link)
@@ -109,7 +116,7 @@ echo $$ >"{record}.pid"
         return proc.returncode, proc.stderr
 
     def cleanup(self):
-        for name in ("xdg-open", "notify-send"):
+        for name in DESKTOP_COMMANDS:
             pid = self.recorded(name, "pid", timeout=0)
             if pid.strip():
                 try:
@@ -227,6 +234,40 @@ def case_reports_failure(args, s):
                   f"  expected ... 'Quillarbor Help', {message!r}")
 
 
+def case_shows_failure_in_a_window(args, s):
+    """On a desktop without notifications, a viewer that fails brings up a message window
+    (the real xmessage, on a private X server) that gives the reason: the launcher still
+    returns at once with a non-zero status, and the window stays until it is closed."""
+    sys.path.insert(0, os.path.join(HERE, "..", "..", "scripts"))
+    from xsession import Unavailable, XSession
+    xmessage = shutil.which("xmessage")
+    if not xmessage:
+        print("SKIP: xmessage (x11-utils) is not installed")
+        return SKIP
+    folder = os.path.dirname(os.path.abspath(args.launcher))
+    s.stand_in("xdg-open", then="echo 'xdg-open: no method available' >&2; exit 4")
+    # The real xmessage, behind a stand-in that records what it is asked to show.
+    s.stand_in("xmessage", then=f'exec {xmessage} "$@"')
+    try:
+        with XSession() as x:
+            status, err = s.run(["./hh.exe", "Quillarbor.chm"], folder, s.env(DISPLAY=x.display))
+            check(status == 1 and "xdg-open failed (status 4" in err,
+                  f"got status {status}, stderr {err!r}; expected 1 and the reason")
+            window = x.wait_for_map("Quillarbor Help", 20)
+            shown = " ".join(s.recorded("xmessage").split())
+            check(window is not None,
+                  f"no window titled 'Quillarbor Help' appeared; xmessage was given {shown!r}")
+            check("xdg-open failed (status 4: xdg-open: no method available)" in shown,
+                  f"the window shows {shown!r}, not the reason")
+            x.press(window.id, "Return")
+            closed = x.wait_for(lambda e: e.id == window.id and e.kind != "map", 10)
+            check(closed is not None, "the message window did not close on Enter")
+    except Unavailable as reason:
+        print(f"SKIP: {reason}")
+        return SKIP
+    return 0
+
+
 def case_reports_missing_pages(args, s):
     """A launcher that finds no pages says so and starts no viewer."""
     s.stand_in("xdg-open")
@@ -282,7 +323,8 @@ def main():
     args = parser.parse_args()
     s = Scratch()
     try:
-        CASES[args.case](args, s)
+        if CASES[args.case](args, s) == SKIP:
+            return SKIP
     except Failure as failure:
         print(f"FAIL {args.case}: {failure}", file=sys.stderr)
         return 1

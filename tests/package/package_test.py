@@ -172,6 +172,32 @@ def case_layout(args):
               f"output {done.stdout!r} {done.stderr!r}")
 
 
+def case_cli_looks_in_the_prefix(args):
+    """The packaged quillarbor-cli, started in a folder without data, looks for the data in
+    the working directory and then in the data folder of the package's prefix, and says so
+    when neither has it (the package is unpacked elsewhere, not installed); --data=FILE
+    reads the packaged file from there."""
+    installed = os.path.join(args.prefix, "share/quillarbor/termData.lzma")
+    if os.path.exists(installed):
+        raise test_case.Skipped(f"{installed} is installed on this machine")
+    with Unpacked(args) as u, tempfile.TemporaryDirectory(prefix="quillarbor-home-") as home:
+        cli = u.installed("bin/quillarbor-cli")
+        done = subprocess.run([cli, "info"], cwd=home, capture_output=True, text=True,
+                              timeout=60)
+        here = os.path.join(os.path.realpath(home), "termData.lzma")
+        want = (f"Looked for termData.lzma at:\n{here}\n{installed}\n"
+                "To read another file, start quillarbor-cli --data FILE.\n")
+        check(done.returncode == 2 and done.stderr.endswith(want),
+              f"without data: status {done.returncode}, stderr {done.stderr!r}\n"
+              f"  expected 2 and a message ending {want!r}")
+        data = u.installed("share/quillarbor/termData.lzma")
+        done = subprocess.run([cli, f"--data={data}", "roots", "happy"], cwd=home,
+                              capture_output=True, text=True, timeout=60)
+        check(done.returncode == 0 and done.stdout == "happy\n",
+              f"--data={data}: status {done.returncode}, output {done.stdout!r} "
+              f"{done.stderr!r}")
+
+
 def case_desktop_files_validate(args):
     """The packaged desktop entry and metainfo pass desktop-file-validate and appstreamcli."""
     with Unpacked(args) as u:

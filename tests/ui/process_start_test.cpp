@@ -21,7 +21,8 @@ using ui_test::ScopedEnv;
 
 namespace {
 
-enum Place { Nowhere = 0, WorkingDir = 1, FirstPathDir = 2, SecondPathDir = 4 };
+// The last folder is the caller's own, looked in after PATH (the installed program's folder).
+enum Place { Nowhere = 0, WorkingDir = 1, FirstPathDir = 2, SecondPathDir = 4, LastFolder = 8 };
 
 // A script that writes where it was found, its arguments and its process number into a
 // file beside the test, then ends at once.
@@ -78,12 +79,19 @@ class ProcessStartTest : public QObject {
             << int(FirstPathDir | SecondPathDir) << 0 << 0 << "path1";
         QTest::newRow("a later PATH directory when the first lacks it")
             << int(SecondPathDir) << 0 << 0 << "path2";
+        QTest::newRow("the last folder when neither has it") << int(LastFolder) << 0 << 0 << "last";
+        QTest::newRow("PATH comes before the last folder")
+            << int(SecondPathDir | LastFolder) << 0 << 0 << "path2";
+        QTest::newRow("the working directory comes before the last folder")
+            << int(WorkingDir | LastFolder) << 0 << 0 << "cwd";
         QTest::newRow("found nowhere: No such file or directory")
             << int(Nowhere) << 0 << ENOENT << "";
         QTest::newRow("found but not runnable: Permission denied")
             << int(Nowhere) << int(WorkingDir) << EACCES << "";
         QTest::newRow("an unrunnable copy in the working directory, a good one on PATH")
             << int(FirstPathDir) << int(WorkingDir) << 0 << "path1";
+        QTest::newRow("an unrunnable copy in the working directory, a good one in the last folder")
+            << int(LastFolder) << int(WorkingDir) << 0 << "last";
     }
     void lookup() {
         QFETCH(int, places);
@@ -95,10 +103,11 @@ class ProcessStartTest : public QObject {
         const fs::path cwd = scratch.path() / "cwd";
         const fs::path path1 = scratch.path() / "path1";
         const fs::path path2 = scratch.path() / "path2";
+        const fs::path last = scratch.path() / "last";
         const fs::path report = scratch.path() / "report";
         for (const auto& [dir, bit, name] :
              {std::tuple{cwd, WorkingDir, "cwd"}, std::tuple{path1, FirstPathDir, "path1"},
-              std::tuple{path2, SecondPathDir, "path2"}}) {
+              std::tuple{path2, SecondPathDir, "path2"}, std::tuple{last, LastFolder, "last"}}) {
             fs::create_directory(dir);
             if ((places & bit) != 0 || (unrunnable & bit) != 0) {
                 writeScript(dir / "helper-viewer", name, report, (places & bit) != 0);
@@ -109,7 +118,7 @@ class ProcessStartTest : public QObject {
         const ScopedEnv path("PATH", path1.string() + ":" + path2.string() + ":/usr/bin:/bin");
 
         const char* const argv[] = {"helper-viewer", "Quillarbor.chm", "two words", nullptr};
-        const int got = StartProcess("helper-viewer", argv);
+        const int got = StartProcess("helper-viewer", argv, last.c_str());
         fs::current_path(previous);
 
         QCOMPARE(got, error);

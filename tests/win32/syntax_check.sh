@@ -20,8 +20,8 @@ fi
 check_one() {
   local root=$1 cxx=$2 file=$3 out
   local flags=(-std=c++20 -fsyntax-only -Wall -Wextra -DWIN32_LEAN_AND_MEAN -DNOMINMAX
-               -include windows.h -DQUILLARBOR_VERSION_SHORT='"0.0.0"'
-               -I"$root/ui" -I"$root/ui/toolkit" -I"$root/res" -I"$root/termdb")
+               -include windows.h -DQUILLARBOR_VERSION_SHORT='"0.0.0"' -DQUILLARBOR_VERSION='"0.0.0"'
+               -I"$root/ui" -I"$root/ui/toolkit" -I"$root/res" -I"$root/termdb" -I"$root/cp1252")
   if [[ $file == *.h ]]; then
     out=$("$cxx" "${flags[@]}" -x c++ - <<<"#include \"$(basename "$file")\"" 2>&1)
   else

@@ -1,6 +1,7 @@
 #include "win_app.h"
 
 #include <cstring>
+#include <utility>
 
 #include "backend.h"
 #include "resources.h"
@@ -57,6 +58,20 @@ CWinApp* GetApp() {
 
 void PrepareDisplay() {
     backend::prepareDisplay();
+}
+
+bool ParseAppCommandLine(std::vector<std::string> arguments) {
+    CWinApp* app = GetApp();
+    if (app == nullptr) {
+        return true;
+    }
+    app->m_arguments = std::move(arguments);
+    return app->ParseCommandLine();
+}
+
+int AppExitStatus() {
+    const CWinApp* app = GetApp();
+    return app != nullptr ? app->m_exitStatus : 0;
 }
 
 bool RunApp(const char* programPath) {

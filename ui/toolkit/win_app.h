@@ -6,6 +6,9 @@
 // closes.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "message_map.h"
 #include "platform.h"
 
@@ -20,6 +23,10 @@ class CWinApp : public CCmdTarget {
     ~CWinApp() override;
 
     virtual bool InitInstance() { return true; }
+
+    // Reads m_arguments, before the platform's window system is opened (so it needs no
+    // display). Returns false to end the program at once with exit status m_exitStatus.
+    virtual bool ParseCommandLine() { return true; }
 
     // Loads icon resource id at the standard icon size. nullptr when none of its images
     // can be read. The handle stays valid until the program ends.
@@ -37,6 +44,11 @@ class CWinApp : public CCmdTarget {
     CWnd* m_pMainWnd = nullptr;
     // The name that titles the layer's own message boxes.
     const char* m_pszAppName = nullptr;
+    // The program's arguments after its own name, as UTF-8 (on Windows from the UTF-16
+    // command line), set by the backend's entry point.
+    std::vector<std::string> m_arguments;
+    // The exit status when ParseCommandLine or InitInstance returns false.
+    int m_exitStatus = 0;
 
   protected:
     // The layer's default Help command (F1): this platform has no help engine behind it,
@@ -52,7 +64,17 @@ CWinApp* GetApp();
 // nothing and creates no window of the program's.
 void PrepareDisplay();
 
+// The first part of the program's start, called by the backend's entry point before it sets
+// up the platform: hands the application its arguments (after the program's own name, UTF-8)
+// and runs ParseCommandLine. Returns false when the program is to end at once, with the
+// status of AppExitStatus.
+bool ParseAppCommandLine(std::vector<std::string> arguments);
+
 // The neutral part of the program's start, called by the backend's entry point once the
 // platform is set up: names the application after programPath if it has no name yet, then
 // runs InitInstance. Returns whether the application message loop should run.
 bool RunApp(const char* programPath);
+
+// The exit status of a program that ends without its message loop: the application's
+// m_exitStatus, or 0 without an application.
+int AppExitStatus();

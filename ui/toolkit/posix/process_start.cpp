@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string>
 #include <thread>
 
 extern char** environ;
@@ -30,15 +31,19 @@ void reapWhenDone(pid_t pid) {
 
 }  // namespace
 
-int StartProcess(const char* program, const char* const argv[]) {
+int StartProcess(const char* program, const char* const argv[], const char* lastFolder) {
     pid_t pid = 0;
     // The plain name first: a name without '/' is then taken in the working directory.
     int error = spawn(pid, program, argv, false);
     if (error != 0 && std::strchr(program, '/') == nullptr) {
-        const int pathError = spawn(pid, program, argv, true);
+        int laterError = spawn(pid, program, argv, true);
+        if (laterError == ENOENT && lastFolder != nullptr && *lastFolder != '\0') {
+            const std::string inFolder = std::string(lastFolder) + "/" + program;
+            laterError = spawn(pid, inFolder.c_str(), argv, false);
+        }
         // A program found in the working directory that failed to start says more than
-        // "not found along PATH".
-        error = pathError == ENOENT && error != ENOENT ? error : pathError;
+        // "not found" in the places after it.
+        error = laterError == ENOENT && error != ENOENT ? error : laterError;
     }
     if (error == 0) {
         reapWhenDone(pid);

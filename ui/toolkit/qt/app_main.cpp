@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "win_app.h"
 
@@ -24,6 +26,11 @@ const char* baseName(const char* path) {
 int main(int argc, char* argv[]) {
     const char* path = argc > 0 && argv[0] != nullptr ? argv[0] : "program";
     const char* program = baseName(path);
+    // The program's own options come first, so that --help and --version need no display.
+    // Qt's command-line options are therefore not taken (its environment variables are).
+    if (!ParseAppCommandLine(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc))) {
+        return AppExitStatus();
+    }
     // Without a display Qt would abort with a page of advice; one line says it better.
     if (!isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY") && !isSet("QT_QPA_PLATFORM")) {
         std::fprintf(
@@ -32,7 +39,10 @@ int main(int argc, char* argv[]) {
             program);
         return 2;
     }
-    QApplication application(argc, argv);
+    // Qt gets the program's name only: the arguments are the program's, never Qt's.
+    static int qtArgc = 0;
+    qtArgc = argc > 0 ? 1 : 0;
+    QApplication application(qtArgc, argv);
     if (const CWinApp* app = GetApp(); app != nullptr && app->m_pszAppName != nullptr) {
         QApplication::setApplicationName(QString::fromUtf8(app->m_pszAppName));
     }
@@ -42,7 +52,7 @@ int main(int argc, char* argv[]) {
     QApplication::setQuitOnLastWindowClosed(false);
 
     if (!RunApp(path)) {
-        return 0;
+        return AppExitStatus();
     }
     QApplication::setQuitOnLastWindowClosed(true);
     return QApplication::exec();

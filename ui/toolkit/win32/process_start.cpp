@@ -1,8 +1,8 @@
 // Starting another program on Windows: our own search (the working directory, then each
-// directory of PATH), then CreateProcessW with that explicit path, so that Windows' own
-// search order (the program's folder, the system folders) plays no part. No handles are
-// inherited and nothing is waited for. Errors are C runtime error numbers, so that the text
-// for a missing program is "No such file or directory", as on every other platform.
+// directory of PATH, then the caller's last folder), then CreateProcessW with that explicit path,
+// so that Windows' own search order (the program's folder, the system folders) plays no part. No
+// handles are inherited and nothing is waited for. Errors are C runtime error numbers, so that the
+// text for a missing program is "No such file or directory", as on every other platform.
 #include "process_start.h"
 
 #include <cerrno>
@@ -12,6 +12,21 @@
 #include "wide_text.h"
 
 namespace {
+
+// A UTF-8 path as UTF-16; empty for null or invalid UTF-8.
+std::wstring widePath(const char* utf8) {
+    if (utf8 == nullptr || *utf8 == '\0') {
+        return {};
+    }
+    const int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8, -1, nullptr, 0);
+    if (length <= 0) {
+        return {};
+    }
+    std::wstring out(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8, -1, out.data(), length);
+    out.pop_back();
+    return out;
+}
 
 bool isFile(const std::wstring& path) {
     const DWORD attributes = GetFileAttributesW(path.c_str());
@@ -26,7 +41,7 @@ std::wstring joined(std::wstring folder, const std::wstring& name) {
 }
 
 // The program's path, or empty when it is found nowhere.
-std::wstring findProgram(const std::wstring& name) {
+std::wstring findProgram(const std::wstring& name, const std::wstring& lastFolder) {
     if (name.find_first_of(L"\\/:") != std::wstring::npos) {
         return isFile(name) ? name : std::wstring();
     }
@@ -52,6 +67,9 @@ std::wstring findProgram(const std::wstring& name) {
             return joined(folder, name);
         }
         start = end + 1;
+    }
+    if (!lastFolder.empty() && isFile(joined(lastFolder, name))) {
+        return joined(lastFolder, name);
     }
     return {};
 }
@@ -106,8 +124,8 @@ int errorNumberOf(DWORD error) {
 
 }  // namespace
 
-int StartProcess(const char* program, const char* const argv[]) {
-    const std::wstring found = findProgram(toWide(program));
+int StartProcess(const char* program, const char* const argv[], const char* lastFolder) {
+    const std::wstring found = findProgram(toWide(program), widePath(lastFolder));
     if (found.empty()) {
         return ENOENT;
     }

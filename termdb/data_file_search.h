@@ -1,0 +1,39 @@
+// Where the programs find their term data file: the file named on the command line, else
+// termData.lzma in the working directory, else the one in the installed data folder.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace termdb {
+
+// The folder that the installed programs keep termData.lzma and the help in: on Windows the
+// folder of the running program's .exe, elsewhere <datadir>/quillarbor under the install
+// prefix that the build was configured with. Paths are UTF-8 on Windows. Empty when the
+// folder cannot be told.
+std::string installedDataFolder();
+
+struct DataFileSearch {
+    std::string path;                 // the file to load
+    bool given = false;               // path came from the command line, and nothing was looked for
+    bool found = false;               // path names an existing file (of any kind)
+    std::vector<std::string> places;  // the paths looked at, in order
+};
+
+// Picks the data file: given (the command line's --data, may be null) as it is; else the
+// first of TERM_DATA_FILE_NAME in the working directory and in installedFolder that exists,
+// whatever it holds, so that a broken file there is reported rather than passed over. When
+// neither exists, path is the plain name, whose load then fails with "Cannot open input
+// file". An empty installedFolder is not looked in.
+DataFileSearch findDataFile(const char* given, const std::string& installedFolder);
+
+// findDataFile with the installed data folder of this program.
+DataFileSearch findDataFile(const char* given);
+
+// The note that follows the load-failure message when the search found no file: where it
+// looked (the working directory by its path) and that program's --data FILE reads another.
+// Empty when the file was given or found. UTF-8 on Windows, the file system's bytes
+// elsewhere.
+std::string describeFailedSearch(const DataFileSearch& search, const char* program);
+
+}  // namespace termdb
