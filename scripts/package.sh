@@ -12,6 +12,10 @@ build_dir=$(realpath -m "${1:-$root/build-deb}")
 
 "$root/scripts/setup.sh" --packages-only >&2
 
+# As dpkg-buildpackage does: the modes of what the build makes (the .deb's own members too)
+# do not follow the caller's umask.
+umask 022
+
 # Every time the build records (the files' times in the .deb) is the last commit's, unless
 # the caller says otherwise.
 if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then

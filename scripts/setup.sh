@@ -37,7 +37,8 @@ fi
 
 [ "$build_dir" != --packages-only ] || exit 0
 
-thesaurus=$("$root/scripts/fetch_thesaurus.sh")
+# A caller that has the thesaurus text already (the package tests) names it.
+thesaurus=${QUILLARBOR_THESAURUS_SOURCE:-$("$root/scripts/fetch_thesaurus.sh")}
 
 cmake -S "$root" -B "$build_dir" -DQUILLARBOR_THESAURUS_SOURCE="$thesaurus" "$@" >/dev/null
 cmake --build "$build_dir" --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
