@@ -4,8 +4,10 @@
 #
 # The desktop entry names the program and the data folder by their installed paths, fixed when
 # the build is configured, so the package installs under the same prefix; configure with
-# -DCMAKE_INSTALL_PREFIX=/usr for a package that Debian's tools accept (scripts/package.sh
-# does).
+# -DCMAKE_INSTALL_PREFIX=/usr for a package that Debian's tools accept. scripts/package.sh
+# does, and adds Debian's hardening flags and what makes the package reproducible: CPack's
+# DEB generator gives every file, folder and archive member the time SOURCE_DATE_EPOCH and
+# the owner root, and writes them in a fixed order; the script fixes the umask.
 set(QUILLARBOR_PACKAGE_MAINTAINER "Quillarbor developers <quillarbor@users.noreply.example.org>"
     CACHE STRING "Maintainer field of the Debian package")
 

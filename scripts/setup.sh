@@ -19,7 +19,7 @@ packages=(
   xvfb xauth xdotool xclip x11-utils openbox time python3 fonts-dejavu-core
   desktop-file-utils appstream imagemagick
   fp-utils-3.2.2 libchm-bin
-  xdg-utils dpkg-dev lintian bash-completion
+  xdg-utils dpkg-dev lintian bash-completion librsvg2-bin
 )
 command -v npm >/dev/null || packages+=(npm)
 
