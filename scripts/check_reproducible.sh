@@ -27,7 +27,8 @@ second=$(umask 0002 && TZ=Pacific/Kiritimati LC_ALL=C.UTF-8 \
   "$root/scripts/package.sh" "$work/second/a/deeper/folder")
 
 if cmp -s "$first" "$second"; then
-  echo "reproducible: $(basename "$first") is the same from both builds ($(sha256sum <"$first" | cut -c1-16))"
+  sum=$(sha256sum <"$first" | cut -c1-16)
+  echo "reproducible: $(basename "$first") is the same from both builds (sha256 $sum...)"
   exit 0
 fi
 echo "reproducible: the two builds differ: $first $second" >&2

@@ -6,8 +6,8 @@
 Writes quillarbor-16.png and quillarbor-32.png as 4-bit indexed PNGs on the 16-colour palette
 below (entry 0 is the transparent one), quillarbor-48/64/128.png as anti-aliased RGBA in the
 same colours for the desktop's icon theme, and quillarbor.svg, the 128-pixel picture drawn with
-the same shapes, for the theme's scalable size. The PNGs are committed, so the build never runs this;
-run it again after changing the drawing. Only the standard library is used.
+the same shapes, for the theme's scalable size. The icons are committed, so the build never
+runs this; run it again after changing the drawing. Only the standard library is used.
 
 The picture is a list of filled shapes on a 32 x 32 canvas, painted in order. Each size is
 rendered with SAMPLES x SAMPLES samples per pixel by scanline polygon filling. For the indexed

@@ -32,6 +32,11 @@ flags() { (cd "$root" && dpkg-buildflags --get "$1"); }
 cxxflags="$(flags CPPFLAGS) $(flags CXXFLAGS) -ffile-prefix-map=$build_dir=."
 ldflags=$(flags LDFLAGS)
 
+# Always from scratch: what records SOURCE_DATE_EPOCH (Qt's resource compiler gives it to the
+# icons as their time) would otherwise keep the time of the commit it was first built at.
+if [ -f "$build_dir/CMakeCache.txt" ]; then
+  cmake --build "$build_dir" --target clean >&2
+fi
 CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)} \
   "$root/scripts/setup.sh" "$build_dir" -DCMAKE_INSTALL_PREFIX=/usr \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF -DQUILLARBOR_BENCH=OFF \

@@ -421,15 +421,23 @@ def case_scalable_icon(args):
 
 
 def case_reproducible(args):
-    """A second build of the package, in a folder of another name and depth, in another time
-    zone, locale and umask, gives the same bytes (scripts/check_reproducible.sh)."""
-    work = os.path.join(args.out, "reproducible")
-    shutil.rmtree(work, ignore_errors=True)
-    done = run_tool(os.path.join(args.source, "scripts", "check_reproducible.sh"), work,
-                    deb_path(args), env=package_script_env(args), timeout=850)
+    """A second build of the package, outside the build folder, in a folder of another name
+    and depth, with another time zone, locale and umask, gives the same bytes
+    (scripts/check_reproducible.sh)."""
+    # The first build's SOURCE_DATE_EPOCH, the time of the .deb's first member: a commit made
+    # since then would otherwise give the second build another time.
+    with open(deb_path(args), "rb") as f:
+        header = f.read(8 + 60)
+    check(header[:8] == b"!<arch>\n", f"{deb_path(args)} is not an ar archive")
+    env = dict(package_script_env(args), SOURCE_DATE_EPOCH=header[8 + 16:8 + 28].decode().strip())
+    work = tempfile.mkdtemp(prefix="quillarbor-reproducible-")
+    try:
+        done = run_tool(os.path.join(args.source, "scripts", "check_reproducible.sh"), work,
+                        deb_path(args), env=env, timeout=850)
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
     check(done.returncode == 0, f"not reproducible:\n{done.stdout}{done.stderr[-6000:]}")
     print(done.stdout, end="")
-    shutil.rmtree(work, ignore_errors=True)
 
 
 CASES = {name[len("case_"):]: f for name, f in globals().items() if name.startswith("case_")}
