@@ -4,8 +4,10 @@
 #
 # The desktop entry names the program and the data folder by their installed paths, fixed when
 # the build is configured, so the package installs under the same prefix; configure with
-# -DCMAKE_INSTALL_PREFIX=/usr for a package that Debian's tools accept (scripts/package.sh
-# does).
+# -DCMAKE_INSTALL_PREFIX=/usr for a package that Debian's tools accept. scripts/package.sh
+# does, and adds Debian's hardening flags and what makes the package reproducible: CPack's
+# DEB generator gives every file, folder and archive member the time SOURCE_DATE_EPOCH and
+# the owner root, and writes them in a fixed order; the script fixes the umask.
 set(QUILLARBOR_PACKAGE_MAINTAINER "Quillarbor developers <quillarbor@users.noreply.example.org>"
     CACHE STRING "Maintainer field of the Debian package")
 
@@ -29,7 +31,11 @@ set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
 set(CPACK_STRIP_FILES ON)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+# The package's own revision: Quillarbor 3.2.1.0 packaged once, 3.2.1.0-1. It goes with the
+# newest entry of res/debian/changelog, which says what changed in the packaging.
+set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_PACKAGE_SECTION text)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${QUILLARBOR_HOMEPAGE})
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Help opens its pages through xdg-open. When it cannot, it says why in a notification

@@ -4,9 +4,10 @@
     scripts/draw_icon.py [OUT_DIR]        (default: res/icons beside this script)
 
 Writes quillarbor-16.png and quillarbor-32.png as 4-bit indexed PNGs on the 16-colour palette
-below (entry 0 is the transparent one), and quillarbor-48/64/128.png as anti-aliased RGBA in the
-same colours for the desktop's icon theme. The PNGs are committed, so the build never runs this;
-run it again after changing the drawing. Only the standard library is used.
+below (entry 0 is the transparent one), quillarbor-48/64/128.png as anti-aliased RGBA in the
+same colours for the desktop's icon theme, and quillarbor.svg, the 128-pixel picture drawn with
+the same shapes, for the theme's scalable size. The icons are committed, so the build never
+runs this; run it again after changing the drawing. Only the standard library is used.
 
 The picture is a list of filled shapes on a 32 x 32 canvas, painted in order. Each size is
 rendered with SAMPLES x SAMPLES samples per pixel by scanline polygon filling. For the indexed
@@ -56,11 +57,18 @@ def mirror(points):
     return [(CANVAS - x, y) for x, y in reversed(points)]
 
 
-def ellipse(cx, cy, rx, ry, steps=48):
-    return [
-        (cx + rx * math.cos(2 * math.pi * i / steps), cy + ry * math.sin(2 * math.pi * i / steps))
-        for i in range(steps)
-    ]
+class Ellipse(list):
+    """An ellipse as the polygon that the renderer fills, remembering its centre and radii so
+    that the SVG can draw it as an ellipse."""
+
+    def __init__(self, cx, cy, rx, ry, steps=48):
+        super().__init__((cx + rx * math.cos(2 * math.pi * i / steps),
+                          cy + ry * math.sin(2 * math.pi * i / steps)) for i in range(steps))
+        self.centre, self.radii = (cx, cy), (rx, ry)
+
+
+def ellipse(cx, cy, rx, ry):
+    return Ellipse(cx, cy, rx, ry)
 
 
 def circle(cx, cy, r):
@@ -226,6 +234,43 @@ def rgba(pixels):
     return rows
 
 
+# SVG output ---------------------------------------------------------------------------------
+# The scalable icon is the largest size's picture, with all its detail, drawn by the same shapes
+# in the same order; an ellipse stays an ellipse.
+
+SVG_SIZE = 128
+
+
+def svg():
+    def num(v):
+        return f"{v:.3f}".rstrip("0").rstrip(".")
+
+    lines = ['<?xml version="1.0" encoding="UTF-8"?>',
+             f'<svg xmlns="http://www.w3.org/2000/svg" width="{SVG_SIZE}" height="{SVG_SIZE}" '
+             f'viewBox="0 0 {num(CANVAS)} {num(CANVAS)}">']
+    group = None
+    for colour, polygon, min_size in picture(SVG_SIZE):
+        if SVG_SIZE < min_size:
+            continue
+        if colour != group:
+            if group is not None:
+                lines.append("</g>")
+            lines.append('<g fill="#%02x%02x%02x">' % PALETTE[colour])
+            group = colour
+        if isinstance(polygon, Ellipse):
+            (cx, cy), (rx, ry) = polygon.centre, polygon.radii
+            if rx == ry:
+                lines.append(f'<circle cx="{num(cx)}" cy="{num(cy)}" r="{num(rx)}"/>')
+            else:
+                lines.append(f'<ellipse cx="{num(cx)}" cy="{num(cy)}" rx="{num(rx)}" '
+                             f'ry="{num(ry)}"/>')
+        else:
+            points = " ".join(f"{num(x)},{num(y)}" for x, y in polygon)
+            lines.append(f'<polygon points="{points}"/>')
+    lines += ["</g>", "</svg>", ""]
+    return "\n".join(lines)
+
+
 # PNG output ---------------------------------------------------------------------------------
 
 
@@ -262,6 +307,8 @@ def main():
         data = indexed_png(indexed(pixels)) if px <= 32 else rgba_png(rgba(pixels))
         with open(os.path.join(out_dir, f"quillarbor-{px}.png"), "wb") as f:
             f.write(data)
+    with open(os.path.join(out_dir, "quillarbor.svg"), "w", encoding="utf-8") as f:
+        f.write(svg())
     return 0
 
 

@@ -4,6 +4,7 @@
 # missing and rebuilds only what changed.
 #
 #   scripts/setup.sh [BUILD_DIR [CMAKE_ARGS...]]     (default: build)
+#   scripts/setup.sh --packages-only                 (the packages alone)
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -18,7 +19,7 @@ packages=(
   xvfb xauth xdotool xclip x11-utils openbox time python3 fonts-dejavu-core
   desktop-file-utils appstream imagemagick
   fp-utils-3.2.2 libchm-bin
-  xdg-utils dpkg-dev
+  xdg-utils dpkg-dev lintian bash-completion librsvg2-bin
 )
 command -v npm >/dev/null || packages+=(npm)
 
@@ -34,7 +35,10 @@ if ((${#missing[@]})); then
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
 
-thesaurus=$("$root/scripts/fetch_thesaurus.sh")
+[ "$build_dir" != --packages-only ] || exit 0
+
+# A caller that has the thesaurus text already (the package tests) names it.
+thesaurus=${QUILLARBOR_THESAURUS_SOURCE:-$("$root/scripts/fetch_thesaurus.sh")}
 
 cmake -S "$root" -B "$build_dir" -DQUILLARBOR_THESAURUS_SOURCE="$thesaurus" "$@" >/dev/null
-cmake --build "$build_dir" --parallel "$(nproc)"
+cmake --build "$build_dir" --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"

@@ -1,19 +1,25 @@
 #!/usr/bin/env python3
-"""Tests of the Debian package, built by CPack from the build folder and unpacked with
-dpkg-deb -x into a scratch root; nothing is installed on the machine.
+"""Tests of the Debian package as scripts/package.sh makes it, unpacked with dpkg-deb -x into
+a scratch root or handed to Debian's tools; nothing is installed on the machine.
 
-    package_test.py CASE --build DIR --out DIR --prefix P --version V --help-pages DIR
+    package_test.py CASE --source DIR --thesaurus FILE --out DIR --prefix P --version V
+                         --help-pages DIR
 
-The case "builds" runs cpack and leaves quillarbor_V_ARCH.deb in --out; the others (which
-ctest runs after it, through a fixture) read that file. --prefix is the configured install
-prefix, the one the package installs under (/usr for scripts/package.sh); --help-pages is the
-build folder's copy of the help, whose every file the package must hold.
+The case "builds" runs scripts/package.sh of the sources in --source with --out as its build
+folder (on the thesaurus text --thesaurus), which leaves quillarbor_V_ARCH.deb there; the
+others (which ctest runs after it, through a fixture) read that file. --prefix is the prefix
+the package installs under (/usr); --version the package's version, revision included;
+--help-pages is the build folder's copy of the help, whose every file the package must hold.
 Exit status: 0 pass, 1 fail, 77 skip (a tool the case needs is missing).
 """
 
 import argparse
 import configparser
+import filecmp
+import gzip
 import os
+import re
+import shlex
 import shutil
 import stat
 import subprocess
@@ -86,16 +92,27 @@ class Unpacked:
         return entries[0], parser["Desktop Entry"]
 
 
+def package_script_env(args):
+    """The environment for scripts/package.sh: the thesaurus text given, so that it fetches
+    nothing."""
+    return dict(os.environ, QUILLARBOR_THESAURUS_SOURCE=args.thesaurus)
+
+
 def case_builds(args):
-    """cpack makes the package, named for the version and the architecture."""
+    """scripts/package.sh makes the package, named for the version and the architecture, and
+    prints its path."""
     os.makedirs(args.out, exist_ok=True)
     want = deb_path(args)
     if os.path.exists(want):
         os.remove(want)
-    done = run_tool("cpack", "-G", "DEB", "-B", args.out, cwd=args.build, timeout=300)
-    check(done.returncode == 0, f"cpack failed:\n{done.stdout[-3000:]}\n{done.stderr[-3000:]}")
+    done = run_tool(os.path.join(args.source, "scripts", "package.sh"), args.out,
+                    env=package_script_env(args), timeout=850)
+    check(done.returncode == 0,
+          f"package.sh failed:\n{done.stdout[-3000:]}\n{done.stderr[-3000:]}")
     made = sorted(f for f in os.listdir(args.out) if f.endswith(".deb"))
     check(os.path.isfile(want), f"got {made}, expected {os.path.basename(want)}")
+    printed = done.stdout.strip().splitlines()[-1:]
+    check(printed == [want], f"package.sh printed {printed}, expected [{want!r}]")
 
 
 def case_control(args):
@@ -132,14 +149,19 @@ def case_layout(args):
         check(not outside, f"files outside {prefix}: {outside}")
         data_dir = os.path.join(args.prefix, "share/quillarbor")
         pages = sorted(os.listdir(args.help_pages))
+        share = os.path.join(args.prefix, "share")
         wanted = [
             ("the program", os.path.join(args.prefix, "bin/quillarbor"), True),
             ("the command-line tool", os.path.join(args.prefix, "bin/quillarbor-cli"), True),
             ("the data file", os.path.join(data_dir, "termData.lzma"), False),
             ("the help launcher", os.path.join(data_dir, "hh.exe"), True),
-            ("the copyright file",
-             os.path.join(args.prefix, "share/doc/quillarbor/copyright"), False),
-        ] + [(f"help page {p}", os.path.join(data_dir, "help", p), False) for p in pages]
+            ("the copyright file", os.path.join(share, "doc/quillarbor/copyright"), False),
+            ("the changelog", os.path.join(share, "doc/quillarbor/changelog.Debian.gz"), False),
+            ("the bash completion",
+             os.path.join(share, "bash-completion/completions/quillarbor-cli"), False),
+            ("lintian's overrides", os.path.join(share, "lintian/overrides/quillarbor"), False),
+        ] + [(f"help page {p}", os.path.join(data_dir, "help", p), False) for p in pages] + [
+            (f"manual page {page}", manual_page(args, page), False) for page in MANUAL_PAGES]
         problems = []
         for what, path, executable in wanted:
             mode = os.lstat(u.path(path)).st_mode if os.path.lexists(u.path(path)) else None
@@ -157,8 +179,11 @@ def case_layout(args):
                     and f.endswith(".metainfo.xml")]
         check(len(metainfo) == 1, f"expected one metainfo file, got {metainfo}")
         icons = [f for f in files if f.startswith(prefix + "share/icons/hicolor/")]
-        bad_icons = [f for f in icons if not f.endswith("/apps/quillarbor.png")]
-        check(icons and not bad_icons, f"icons: {icons}; expected hicolor/*/apps/quillarbor.png")
+        bad_icons = [f for f in icons if not f.endswith("/apps/quillarbor.png")
+                     and f != scalable_icon(args)]
+        check(scalable_icon(args) in icons and not bad_icons,
+              f"icons: {icons}; expected hicolor/*/apps/quillarbor.png and "
+              f"{scalable_icon(args)}")
 
         known = {p for _, p, _ in wanted} | {entry_path, *metainfo, *icons}
         extra = [f for f in files if f not in known]
@@ -170,6 +195,13 @@ def case_layout(args):
         check(done.returncode == 0 and done.stdout.startswith("terms "),
               f"the packaged cli on the packaged data: status {done.returncode}, "
               f"output {done.stdout!r} {done.stderr!r}")
+
+        # The changelog's newest entry is this version of the package.
+        with gzip.open(u.path(os.path.join(share, "doc/quillarbor/changelog.Debian.gz")),
+                       "rt", encoding="utf-8") as f:
+            first = f.readline()
+        check(first.startswith(f"quillarbor ({args.version}) "),
+              f"the changelog begins {first!r}, expected the entry of {args.version}")
 
 
 def case_cli_looks_in_the_prefix(args):
@@ -245,13 +277,203 @@ def case_help_opens(args):
               f"  expected status 0, viewer arguments {[want]}")
 
 
+MANUAL_PAGES = ("quillarbor", "quillarbor-cli")
+
+
+def manual_page(args, page):
+    return os.path.join(args.prefix, "share/man/man1", page + ".1.gz")
+
+
+def scalable_icon(args):
+    return os.path.join(args.prefix, "share/icons/hicolor/scalable/apps/quillarbor.svg")
+
+
+def case_lintian(args):
+    """lintian finds neither an error nor a warning in the package (its pedantic and
+    informational tags are shown in the log, not held against it)."""
+    done = run_tool("lintian", "--display-info", "--pedantic", deb_path(args), timeout=300)
+    tags = [line for line in done.stdout.splitlines() if line[:2] in ("E:", "W:")]
+    check(done.returncode in (0, 2) and not tags,
+          f"lintian: status {done.returncode}\n{done.stdout}{done.stderr}")
+    print(done.stdout, end="")
+
+
+def gzip_header(path):
+    """(flags, modification time, extra flags) of a gzip file's header."""
+    with open(path, "rb") as f:
+        head = f.read(10)
+    check(head[:3] == b"\x1f\x8b\x08", f"{path} is not gzip-compressed")
+    return head[3], int.from_bytes(head[4:8], "little"), head[8]
+
+
+def check_debian_gzip(path):
+    """Compressed as Debian wants, gzip -9n: no file name or time in the header, best
+    compression."""
+    flags, mtime, extra = gzip_header(path)
+    check(not flags & 0x08 and mtime == 0 and extra == 2,
+          f"{path}: header flags {flags:#x}, time {mtime}, extra flags {extra}; expected "
+          f"gzip -9n (no name, time 0, extra flags 2)")
+
+
+def case_manual_pages(args):
+    """Both manual pages are gzip -9n, format without a warning from man, give whatis a
+    name line, and quillarbor-cli's page documents every option its --help names."""
+    with Unpacked(args) as u:
+        for page in MANUAL_PAGES:
+            path = u.path(manual_page(args, page))
+            check(os.path.isfile(path), f"no manual page {manual_page(args, page)}")
+            check_debian_gzip(path)
+            done = run_tool("man", "--warnings", "-l", path,
+                            env=dict(os.environ, MANWIDTH="80", MAN_KEEP_FORMATTING="0"))
+            check(done.returncode == 0 and not done.stderr.strip(),
+                  f"man --warnings {page}: status {done.returncode}\n{done.stderr}")
+            done = run_tool("lexgrog", path)
+            check(done.returncode == 0 and f'"{page} - ' in done.stdout,
+                  f"lexgrog {page}: status {done.returncode}, {done.stdout!r}")
+        check_debian_gzip(u.path(os.path.join(args.prefix,
+                                              "share/doc/quillarbor/changelog.Debian.gz")))
+
+        with gzip.open(u.path(manual_page(args, "quillarbor-cli")), "rt",
+                       encoding="utf-8") as f:
+            source = f.read()
+        done = subprocess.run([u.installed("bin/quillarbor-cli"), "--help"],
+                              capture_output=True, text=True, timeout=60)
+        check(done.returncode == 0, f"quillarbor-cli --help: status {done.returncode}")
+        options = sorted(set(re.findall(r"(?<![\w-])--[a-z][a-z0-9-]*", done.stdout)))
+        commands = ("info", "roots", "reverse", "synonyms", "build")
+        missing = [o for o in options if o.replace("-", "\\-") not in source]
+        missing += [c for c in commands if f".B {c}\n" not in source
+                    and f"\\fB{c}\\fR" not in source and f".BI {c} " not in source]
+        check(not missing, f"quillarbor-cli(1) does not document {missing}")
+
+
+# The completion cases: the command line typed, the cursor at its end, and the words that
+# bash would offer. Files in the scratch folder: termData.lzma, fr.lzma, words.txt and the
+# folder sub/.
+COMPLETIONS = [
+    ("the commands", "quillarbor-cli ", ["build", "info", "reverse", "roots", "synonyms"]),
+    ("a command begun", "quillarbor-cli r", ["reverse", "roots"]),
+    ("the options before a command", "quillarbor-cli --", ["--data", "--help", "--version"]),
+    ("the term files after --data", "quillarbor-cli --data ", ["fr.lzma", "sub/",
+                                                                 "termData.lzma"]),
+    ("a term file begun after --data", "quillarbor-cli --data te", ["termData.lzma"]),
+    ("a term file after --data=", "quillarbor-cli --data=f", ["fr.lzma"]),
+    ("the commands after --data FILE", "quillarbor-cli --data fr.lzma s", ["synonyms"]),
+    ("synonyms' options", "quillarbor-cli synonyms --", ["--help", "--mark"]),
+    ("no word for a PATTERN", "quillarbor-cli synonyms --mark ", []),
+    ("no word for a ROOT", "quillarbor-cli synonyms --mark 'h*' ", []),
+    ("build's options", "quillarbor-cli build --", ["--help", "--mythes", "--utf8"]),
+    ("build's SOURCE", "quillarbor-cli build --mythes w", ["words.txt"]),
+    ("build's OUT", "quillarbor-cli build words.txt f", ["fr.lzma"]),
+    ("nothing after OUT", "quillarbor-cli build words.txt out.lzma ", []),
+    ("no options after --", "quillarbor-cli roots -- --", []),
+    ("only --help for info", "quillarbor-cli info --", ["--help"]),
+]
+
+
+def comp_words(line):
+    """The words bash hands a completion function for line: split at blanks, with "=" a word
+    of its own (it is in COMP_WORDBREAKS), and an empty word after a trailing blank."""
+    words = []
+    for word in line.split():
+        parts = re.split(r"(=)", word)
+        words += [p for p in parts if p]
+    if line.endswith(" "):
+        words.append("")
+    return words
+
+
+def case_bash_completion(args):
+    """The packaged completion, loaded by bash-completion, offers the commands, the options
+    in their places, term files after --data and file names for build's SOURCE and OUT."""
+    loader = "/usr/share/bash-completion/bash_completion"
+    if not os.path.isfile(loader):
+        raise test_case.Skipped("bash-completion is not installed")
+    with Unpacked(args) as u, tempfile.TemporaryDirectory(prefix="quillarbor-comp-") as folder:
+        for name in ("termData.lzma", "fr.lzma", "words.txt"):
+            open(os.path.join(folder, name), "w").close()
+        os.mkdir(os.path.join(folder, "sub"))
+        script = u.path(os.path.join(args.prefix,
+                                     "share/bash-completion/completions/quillarbor-cli"))
+        wrong = []
+        for name, line, want in COMPLETIONS:
+            words = comp_words(line)
+            program = (f"source {shlex.quote(loader)}; source {shlex.quote(script)}; "
+                       f"COMP_WORDS=({' '.join(shlex.quote(w) for w in words)}); "
+                       f"COMP_CWORD={len(words) - 1}; COMP_LINE={shlex.quote(line)}; "
+                       f"COMP_POINT={len(line)}; COMP_TYPE=9; COMP_KEY=9; "
+                       "_quillarbor_cli quillarbor-cli "
+                       f"{shlex.quote(words[-1])} {shlex.quote(words[-2])}; "
+                       "printf '%s\\n' \"${COMPREPLY[@]}\"")
+            done = subprocess.run(["bash", "--norc", "--noprofile", "-c", program], cwd=folder,
+                                  capture_output=True, text=True, timeout=30)
+            got = sorted(w for w in done.stdout.split("\n") if w)
+            # _filedir marks a folder by the option "filenames"; bash then adds the slash.
+            got = [w + "/" if os.path.isdir(os.path.join(folder, w)) else w for w in got]
+            if done.returncode != 0 or got != sorted(want):
+                wrong.append(f"{name}: {line!r} offers {got}, expected {sorted(want)}"
+                             f"{' ' + done.stderr.strip() if done.stderr.strip() else ''}")
+        check(not wrong, "\n  ".join(["wrong completions:", *wrong]))
+
+
+def case_scalable_icon(args):
+    """The committed icons are what scripts/draw_icon.py draws, and the packaged SVG, drawn
+    at 128 pixels, is the packaged 128-pixel PNG (within anti-aliasing)."""
+    icons = os.path.join(args.source, "res", "icons")
+    with tempfile.TemporaryDirectory(prefix="quillarbor-icons-") as drawn:
+        done = run_tool(sys.executable, os.path.join(args.source, "scripts", "draw_icon.py"),
+                        drawn)
+        check(done.returncode == 0, f"draw_icon.py failed: {done.stderr}")
+        stale = [f for f in sorted(os.listdir(drawn))
+                 if not filecmp.cmp(os.path.join(drawn, f), os.path.join(icons, f),
+                                    shallow=False)]
+        check(not stale, f"res/icons/{stale} differ from what draw_icon.py draws; run it again")
+
+    require_tools("rsvg-convert", "compare")
+    with Unpacked(args) as u, tempfile.TemporaryDirectory(prefix="quillarbor-svg-") as scratch:
+        png = os.path.join(scratch, "svg-128.png")
+        done = run_tool("rsvg-convert", "-w", "128", "-h", "128", "-o", png,
+                        u.path(scalable_icon(args)))
+        check(done.returncode == 0, f"rsvg-convert failed: {done.stderr}")
+        packaged = u.path(os.path.join(args.prefix,
+                                       "share/icons/hicolor/128x128/apps/quillarbor.png"))
+        done = run_tool("compare", "-metric", "RMSE", png, packaged, "null:")
+        # compare prints "ABSOLUTE (NORMALISED)" on standard error.
+        found = re.search(r"\(([0-9.e-]+)\)", done.stderr)
+        check(found, f"compare printed {done.stderr!r}")
+        check(float(found.group(1)) < 0.03,
+              f"the SVG drawn at 128 pixels differs from the 128-pixel PNG by "
+              f"{found.group(1)} (RMSE), more than anti-aliasing explains")
+
+
+def case_reproducible(args):
+    """A second build of the package, outside the build folder, in a folder of another name
+    and depth, with another time zone, locale and umask, gives the same bytes
+    (scripts/check_reproducible.sh)."""
+    # The first build's SOURCE_DATE_EPOCH, the time of the .deb's first member: a commit made
+    # since then would otherwise give the second build another time.
+    with open(deb_path(args), "rb") as f:
+        header = f.read(8 + 60)
+    check(header[:8] == b"!<arch>\n", f"{deb_path(args)} is not an ar archive")
+    env = dict(package_script_env(args), SOURCE_DATE_EPOCH=header[8 + 16:8 + 28].decode().strip())
+    work = tempfile.mkdtemp(prefix="quillarbor-reproducible-")
+    try:
+        done = run_tool(os.path.join(args.source, "scripts", "check_reproducible.sh"), work,
+                        deb_path(args), env=env, timeout=850)
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+    check(done.returncode == 0, f"not reproducible:\n{done.stdout}{done.stderr[-6000:]}")
+    print(done.stdout, end="")
+
+
 CASES = {name[len("case_"):]: f for name, f in globals().items() if name.startswith("case_")}
 
 
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("case", choices=sorted(CASES))
-    parser.add_argument("--build", required=True)
+    parser.add_argument("--source", required=True)
+    parser.add_argument("--thesaurus", required=True)
     parser.add_argument("--out", required=True)
     parser.add_argument("--prefix", required=True)
     parser.add_argument("--version", required=True)
