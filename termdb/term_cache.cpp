@@ -2,7 +2,7 @@
 //
 //   header        CacheHeader below: magic, format version, byte order and pointer size of
 //                 the writer, the data file's key, the file's own size, the counts, and a
-//                 CRC-64 of everything that a start reads whole
+//                 64-bit XXH3 hash of everything that a start reads whole
 //   text          textLength bytes, then '-' and NUL: whatever the text holds, a record
 //                 reading stops at the '-' and a term's at the NUL
 //   (padding to 8)
@@ -23,8 +23,6 @@
 // bounded instead (number_list.h, queries.cpp), so damage there cannot reach outside them.
 #include "term_cache.h"
 
-#include <lzma.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -34,6 +32,12 @@
 #include "cache_dir.h"
 #include "mapped_file.h"
 #include "term_tables.h"
+
+// Header-only, so the cross build needs no library of it; XXH3 hashes at memory speed
+// (about 20 GB/s here against CRC-64's 1 to 3), and a warm start hashes the whole data file
+// and checks several megabytes of the cache.
+#define XXH_INLINE_ALL
+#include <xxhash.h>
 
 namespace termdb {
 namespace {
@@ -63,17 +67,18 @@ Layout layoutFor(const CacheHeader& h) {
     return l;
 }
 
-// CRC-64 from liblzma, already a dependency and fast (about 3 GB/s here): what a start reads
-// whole costs well under a millisecond to check.
+// The checksum of what a start reads whole: the header (its checksum field 0), the term
+// section with its '.', and the tables before the numbers.
 std::uint64_t checksumOf(const CacheHeader& header, const char* text, const char* tables,
                          std::size_t tableBytes) {
     CacheHeader zeroed = header;
     zeroed.checksum = 0;
-    std::uint64_t crc =
-        lzma_crc64(reinterpret_cast<const std::uint8_t*>(&zeroed), sizeof zeroed, 0);
-    crc = lzma_crc64(reinterpret_cast<const std::uint8_t*>(text),
-                     static_cast<std::size_t>(header.termSectionLength) + 1, crc);
-    return lzma_crc64(reinterpret_cast<const std::uint8_t*>(tables), tableBytes, crc);
+    XXH3_state_t state;
+    XXH3_64bits_reset(&state);
+    XXH3_64bits_update(&state, &zeroed, sizeof zeroed);
+    XXH3_64bits_update(&state, text, static_cast<std::size_t>(header.termSectionLength) + 1);
+    XXH3_64bits_update(&state, tables, tableBytes);
+    return XXH3_64bits_digest(&state);
 }
 
 bool ascending(const std::int32_t* values, std::size_t count, bool strictly) {
@@ -207,8 +212,7 @@ bool hashDataFile(const char* fileName, DataFileKey& key) {
     if (bytes == nullptr) {
         return false;
     }
-    key = {lzma_crc64(static_cast<const std::uint8_t*>(bytes), size, 0),
-           static_cast<std::int64_t>(size)};
+    key = {XXH3_64bits(bytes, size), static_cast<std::int64_t>(size)};
     unmapFile(bytes, size);
     return true;
 }
