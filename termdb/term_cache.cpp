@@ -81,13 +81,40 @@ std::uint64_t checksumOf(const CacheHeader& header, const char* text, const char
     return XXH3_64bits_digest(&state);
 }
 
-bool ascending(const std::int32_t* values, std::size_t count, bool strictly) {
-    for (std::size_t i = 1; i < count; ++i) {
-        if (values[i] < values[i - 1] || (strictly && values[i] == values[i - 1])) {
-            return false;
+// Whether values rise (strictly: each above the one before). A valid cache is read whole
+// anyway, so the test runs in blocks of 16 without an early exit, which the compiler turns
+// into vector instructions; a start checks some 160,000 values.
+template <bool STRICTLY>
+bool ascending(const std::int32_t* values, std::size_t count) {
+    unsigned bad = 0;
+    std::size_t i = 1;
+    for (; i < count && count - i >= 16; i += 16) {
+        for (std::size_t j = i; j < i + 16; ++j) {
+            bad |= static_cast<unsigned>(STRICTLY ? values[j] <= values[j - 1]
+                                                  : values[j] < values[j - 1]);
         }
     }
-    return true;
+    for (; i < count; ++i) {
+        bad |= static_cast<unsigned>(STRICTLY ? values[i] <= values[i - 1]
+                                              : values[i] < values[i - 1]);
+    }
+    return bad == 0;
+}
+
+// Whether every value lies in [0, limit), in blocks as above.
+bool allBelow(const std::int32_t* values, std::size_t count, std::int32_t limit) {
+    const auto bound = static_cast<std::uint32_t>(limit);
+    unsigned bad = 0;
+    std::size_t i = 0;
+    for (; count - i >= 16; i += 16) {
+        for (std::size_t j = i; j < i + 16; ++j) {
+            bad |= static_cast<unsigned>(static_cast<std::uint32_t>(values[j]) >= bound);
+        }
+    }
+    for (; i < count; ++i) {
+        bad |= static_cast<unsigned>(static_cast<std::uint32_t>(values[i]) >= bound);
+    }
+    return bad == 0;
 }
 
 // Checks everything a start relies on; see the top of the file.
@@ -126,21 +153,19 @@ bool validCache(const char* base, std::size_t size, const DataFileKey& key, Cach
     const auto* numberStarts = reinterpret_cast<const std::int32_t*>(base + l.numberStarts);
     const auto* termStarts = reinterpret_cast<const std::int32_t*>(base + l.termStarts);
     const auto records = static_cast<std::size_t>(h.recordCount);
-    if (recordStarts[0] != h.termSectionLength + 1 || !ascending(recordStarts, records + 1, true) ||
+    if (recordStarts[0] != h.termSectionLength + 1 || !ascending<true>(recordStarts, records + 1) ||
         recordStarts[records] >= h.textLength || text[recordStarts[records]] != '.') {
         return false;
     }
-    for (std::size_t i = 0; i < records; ++i) {
-        if (rootTerms[i] < 0 || rootTerms[i] >= h.termCount) {
-            return false;
-        }
+    if (!allBelow(rootTerms, records, h.termCount)) {
+        return false;
     }
     const auto terms = static_cast<std::size_t>(h.termCount);
-    if (terms > 0 && (termStarts[0] != 0 || !ascending(termStarts, terms, true) ||
+    if (terms > 0 && (termStarts[0] != 0 || !ascending<true>(termStarts, terms) ||
                       termStarts[terms - 1] >= h.termSectionLength)) {
         return false;
     }
-    return numberStarts[0] == 0 && ascending(numberStarts, records + 1, false) &&
+    return numberStarts[0] == 0 && ascending<false>(numberStarts, records + 1) &&
            numberStarts[records] == h.numberCount;
 }
 
