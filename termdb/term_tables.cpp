@@ -4,7 +4,33 @@
 #include <cstdlib>
 #include <cstring>
 
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
+
 namespace termdb {
+namespace {
+
+// A start fills the whole block at once, and a fault for each of its pages would cost more
+// than the filling (some 400 of them for the thesaurus, a millisecond here): on Linux the
+// kernel is asked to map the block's pages in one go. Elsewhere, or should it refuse, the
+// pages simply fault in as they are written.
+void prefault(void* block, std::size_t size) {
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+    const std::size_t page = 4096;
+    const auto start = (reinterpret_cast<std::uintptr_t>(block) + page - 1) / page * page;
+    const auto stop = (reinterpret_cast<std::uintptr_t>(block) + size) / page * page;
+    if (stop > start) {
+        madvise(reinterpret_cast<void*>(start), stop - start, MADV_POPULATE_WRITE);
+    }
+#else
+    (void)block;
+    (void)size;
+#endif
+}
+
+}  // namespace
+
 void dropTermTables(TermData& data) {
     std::free(data.storage.tables);
     std::free(data.storage.numbers);
@@ -34,6 +60,7 @@ bool allocateTermTables(TermData& data, std::int32_t termCount, std::int32_t rec
         return false;
     }
     data.storage.tables = block;
+    prefault(block, total);
     data.terms = reinterpret_cast<const char**>(block);
     data.records = data.terms + terms;
     data.roots = data.records + slots;
