@@ -100,6 +100,19 @@ int fewMarkedTerms(const unsigned char* marks, std::int32_t termCount,
     return found;
 }
 
+// From this share of marked terms on (1 in DENSE_SHARE), most records hold a marked term
+// near their start, and the reverse search goes record by record, the root first.
+constexpr std::int32_t DENSE_SHARE = 4;
+
+// The number of marked terms.
+std::int32_t countMarks(const unsigned char* marks, std::int32_t termCount) {
+    std::int32_t count = 0;
+    for (std::int32_t k = 0; k < termCount; ++k) {
+        count += marks[k] != 0 ? 1 : 0;
+    }
+    return count;
+}
+
 // The index of the first number from j on (up to total) that is one of the first K entries
 // of want, or total. The comparisons of a block of 64 are written so that the compiler turns
 // them into vector instructions (64 rather than 16: the test of the block costs as much as
@@ -180,6 +193,28 @@ void TermData::collectMarkedRoots() {
         const auto term = static_cast<std::uint32_t>(number);
         return termMarks[term < limit ? term : limit];
     };
+    if (DENSE_SHARE * countMarks(termMarks, termCount) >= termCount) {
+        // Many marks: most records are listed for their root, which the root table tells
+        // without reading the record's numbers at all.
+        for (std::int32_t i = 0; i < recordCount; ++i) {
+            std::int32_t j = numberStarts[i];
+            const std::int32_t stop = numberStarts[i + 1];
+            if (mark(rootTerms[i]) == 0) {
+                for (; stop - j >= 8 &&
+                       (mark(n[j]) | mark(n[j + 1]) | mark(n[j + 2]) | mark(n[j + 3]) |
+                        mark(n[j + 4]) | mark(n[j + 5]) | mark(n[j + 6]) | mark(n[j + 7])) == 0;
+                     j += 8) {
+                }
+                for (; j < stop && mark(n[j]) == 0; ++j) {
+                }
+                if (j == stop) {
+                    continue;
+                }
+            }
+            shownRoots[shownCount++] = i;
+        }
+        return;
+    }
     std::int32_t record = 0;
     for (std::int32_t j = 0; j < total;) {
         if (total - j >= 8 &&

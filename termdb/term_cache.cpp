@@ -187,7 +187,7 @@ std::vector<std::int32_t> cacheTables(const TermData& data) {
         tables[i] = static_cast<std::int32_t>(data.records[i] - data.text);
     }
     for (std::size_t i = 0; i < records; ++i) {
-        tables[records + 1 + i] = data.recordNumbers[data.numberStarts[i]];  // the root's
+        tables[records + 1 + i] = data.rootTerms[i];
     }
     std::copy(data.numberStarts, data.numberStarts + records + 1,
               tables.begin() + static_cast<std::ptrdiff_t>(2 * records + 1));
@@ -285,6 +285,7 @@ bool adoptTermCache(TermData& data, const void* bytes, std::size_t size, const D
     data.records[h.recordCount] = text + recordStarts[h.recordCount];
     data.roots[h.recordCount] = nullptr;
     data.numberStarts = reinterpret_cast<const std::int32_t*>(base + l.numberStarts);
+    data.rootTerms = rootTerms;
     data.recordNumbers = reinterpret_cast<const std::int32_t*>(base + l.numbers);
     data.errorCode = 0;
     data.errorText = "";

@@ -190,10 +190,13 @@ bool buildTermTables(TermData& data) {
     }
     std::memcpy(data.terms, termTable.get(),
                 static_cast<std::size_t>(termCount) * sizeof(const char*));
-    auto* starts = const_cast<std::int32_t*>(data.numberStarts);  // in the block just made
+    // In the block just made.
+    auto* starts = const_cast<std::int32_t*>(data.numberStarts);
+    auto* rootTerms = const_cast<std::int32_t*>(data.rootTerms);
     for (std::int32_t i = 0; i < recordCount; ++i) {
         data.records[i] = begin + recordStarts[i];
-        data.roots[i] = data.terms[numbers[numberStarts[i]]];
+        rootTerms[i] = numbers[numberStarts[i]];
+        data.roots[i] = data.terms[rootTerms[i]];
         starts[i] = numberStarts[i];
     }
     // The start after the last record begins no record.

@@ -190,20 +190,36 @@ TEST_P(CollectMarkedRoots, ListsEveryRecordHoldingAMarkedTermOnce) {
     EXPECT_EQ(std::vector<int>(data.shownRoots, data.shownRoots + data.shownCount), want);
 }
 
+// Every step-th of the terms named prefix0, prefix1, ... up to count: enough marks for the
+// reverse search to go record by record.
+std::vector<std::string> everyNth(const std::string& prefix, int count, int step) {
+    std::vector<std::string> terms;
+    for (int i = 0; i < count; i += step) {
+        terms.push_back(prefix + std::to_string(i));
+    }
+    return terms;
+}
+
+std::vector<std::string> joined(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Queries, CollectMarkedRoots,
-    testing::Values(CollectCase{"NothingMarked", {}},
-                    CollectCase{"TermThatNoRecordUses", {"unused"}},
-                    CollectCase{"TermOfTheLastRecordOnly", {"only-last"}},
-                    CollectCase{"RootOfTheFirstRecord", {"r0"}},
-                    CollectCase{"OneTermOfManyRecords", {"t13"}},
-                    CollectCase{"TwoTerms", {"t13", "r299"}},
-                    CollectCase{"ThreeTerms", {"t1", "t250", "only-last"}},
-                    CollectCase{"FourTerms", {"r5", "t2", "t3", "t499"}},
-                    CollectCase{"FiveTermsAndOneRecordHoldsTwo", {"r7", "t7", "t8", "t9", "t10"}},
-                    CollectCase{"ManyTerms",
-                                {"t0", "t20", "t40", "t60", "t80", "t100", "t120", "t140", "t160",
-                                 "t180", "r150", "only-last"}}),
+    testing::Values(
+        CollectCase{"NothingMarked", {}}, CollectCase{"TermThatNoRecordUses", {"unused"}},
+        CollectCase{"TermOfTheLastRecordOnly", {"only-last"}},
+        CollectCase{"RootOfTheFirstRecord", {"r0"}}, CollectCase{"OneTermOfManyRecords", {"t13"}},
+        CollectCase{"TwoTerms", {"t13", "r299"}},
+        CollectCase{"ThreeTerms", {"t1", "t250", "only-last"}},
+        CollectCase{"FourTerms", {"r5", "t2", "t3", "t499"}},
+        CollectCase{"FiveTermsAndOneRecordHoldsTwo", {"r7", "t7", "t8", "t9", "t10"}},
+        CollectCase{"ManyTerms",
+                    {"t0", "t20", "t40", "t60", "t80", "t100", "t120", "t140", "t160", "t180",
+                     "r150", "only-last"}},
+        CollectCase{"AThirdOfTheTermsNoRoot", everyNth("t", 500, 2)},
+        CollectCase{"MostTermsSomeRoots", joined(everyNth("r", 300, 2), everyNth("t", 500, 3))}),
     caseName<CollectCase>);
 
 TEST(MarkMatchingTerms, MarksExactlyTheMatchingTerms) {
