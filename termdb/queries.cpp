@@ -153,13 +153,15 @@ std::int32_t findFirstOf(const std::int32_t* n, std::int32_t j, std::int32_t tot
 }  // namespace
 
 // Each record's numbers were parsed once by the load, so this reads 4-byte numbers instead
-// of their digits, as one run. With few marked terms it compares the numbers against them
-// (findFirstOf) and finds the record of a hit by a binary search over the record starts.
-// Otherwise it looks up each number's mark, 8 at a time with one test for the 8: a search
-// that marks little finds no mark in nearly every block. Either way, at a hit the record is
-// listed and the rest of it skipped. A number that names no term (only a damaged cache
-// could hold one) equals no marked term and looks up the mark byte after the last term,
-// which is always 0.
+// of their digits, in one of three ways by how much is marked:
+// - few marked terms: the numbers, as one run, are compared against them (findFirstOf),
+//   and the record of a hit is found by a binary search over the record starts;
+// - a quarter of the terms or more: record by record, the root's mark first;
+// - in between: each number's mark is looked up, as one run, 8 at a time with one test for
+//   the 8, since a search that marks little finds no mark in nearly every block.
+// At a hit the record is listed and the rest of it skipped. A number that names no term
+// (only a damaged cache could hold one) equals no marked term and looks up the mark byte
+// after the last term, which is always 0.
 void TermData::collectMarkedRoots() {
     shownCount = 0;
     const std::int32_t* const n = recordNumbers;
