@@ -113,13 +113,23 @@ std::int32_t countMarks(const unsigned char* marks, std::int32_t termCount) {
     return count;
 }
 
+// x86-64's baseline has SSE2 alone; on Linux the comparisons below get an AVX2 version as
+// well, which the loader picks when the processor has it: it compares twice the numbers an
+// instruction and takes a third less time.
+#if defined(__x86_64__) && defined(__linux__) && defined(__GNUC__)
+#define AVX2_WHERE_AVAILABLE __attribute__((target_clones("avx2", "default")))
+#else
+#define AVX2_WHERE_AVAILABLE
+#endif
+
 // The index of the first number from j on (up to total) that is one of the first K entries
 // of want, or total. The comparisons of a block of 64 are written so that the compiler turns
 // them into vector instructions (64 rather than 16: the test of the block costs as much as
 // 16 comparisons); only a block with a hit is looked at one by one.
 template <int K>
-std::int32_t findFirstOf(const std::int32_t* n, std::int32_t j, std::int32_t total,
-                         const std::int32_t (&want)[FEW_MARKS]) {
+AVX2_WHERE_AVAILABLE std::int32_t findFirstOf(const std::int32_t* n, std::int32_t j,
+                                              std::int32_t total,
+                                              const std::int32_t (&want)[FEW_MARKS]) {
     static_assert(K == 1 || K == 2 || K == 4);
     const std::int32_t w0 = want[0];
     const std::int32_t w1 = want[K > 1 ? 1 : 0];
