@@ -116,10 +116,13 @@ std::int32_t countMarks(const unsigned char* marks, std::int32_t termCount) {
 // x86-64's baseline has SSE2 alone; on Linux the comparisons below get an AVX2 version as
 // well, which the loader picks when the processor has it: it compares twice the numbers an
 // instruction and takes a third less time.
+// (Clang clones no templates, so the template is inlined into three plain functions.)
 #if defined(__x86_64__) && defined(__linux__) && defined(__GNUC__)
 #define AVX2_WHERE_AVAILABLE __attribute__((target_clones("avx2", "default")))
+#define INLINED_INTO_EACH_VERSION __attribute__((always_inline)) inline
 #else
 #define AVX2_WHERE_AVAILABLE
+#define INLINED_INTO_EACH_VERSION inline
 #endif
 
 // The index of the first number from j on (up to total) that is one of the first K entries
@@ -127,9 +130,9 @@ std::int32_t countMarks(const unsigned char* marks, std::int32_t termCount) {
 // them into vector instructions (64 rather than 16: the test of the block costs as much as
 // 16 comparisons); only a block with a hit is looked at one by one.
 template <int K>
-AVX2_WHERE_AVAILABLE std::int32_t findFirstOf(const std::int32_t* n, std::int32_t j,
-                                              std::int32_t total,
-                                              const std::int32_t (&want)[FEW_MARKS]) {
+INLINED_INTO_EACH_VERSION std::int32_t findFirstOf(const std::int32_t* n, std::int32_t j,
+                                                   std::int32_t total,
+                                                   const std::int32_t (&want)[FEW_MARKS]) {
     static_assert(K == 1 || K == 2 || K == 4);
     const std::int32_t w0 = want[0];
     const std::int32_t w1 = want[K > 1 ? 1 : 0];
@@ -160,6 +163,24 @@ AVX2_WHERE_AVAILABLE std::int32_t findFirstOf(const std::int32_t* n, std::int32_
     return total;
 }
 
+AVX2_WHERE_AVAILABLE std::int32_t findFirstOf1(const std::int32_t* n, std::int32_t j,
+                                               std::int32_t total,
+                                               const std::int32_t (&want)[FEW_MARKS]) {
+    return findFirstOf<1>(n, j, total, want);
+}
+
+AVX2_WHERE_AVAILABLE std::int32_t findFirstOf2(const std::int32_t* n, std::int32_t j,
+                                               std::int32_t total,
+                                               const std::int32_t (&want)[FEW_MARKS]) {
+    return findFirstOf<2>(n, j, total, want);
+}
+
+AVX2_WHERE_AVAILABLE std::int32_t findFirstOf4(const std::int32_t* n, std::int32_t j,
+                                               std::int32_t total,
+                                               const std::int32_t (&want)[FEW_MARKS]) {
+    return findFirstOf<4>(n, j, total, want);
+}
+
 }  // namespace
 
 // Each record's numbers were parsed once by the load, so this reads 4-byte numbers instead
@@ -185,9 +206,7 @@ void TermData::collectMarkedRoots() {
         for (int k = marked; k < FEW_MARKS; ++k) {
             few[k] = few[0];  // a repeat changes nothing
         }
-        const auto next = marked == 1   ? findFirstOf<1>
-                          : marked == 2 ? findFirstOf<2>
-                                        : findFirstOf<4>;
+        const auto next = marked == 1 ? findFirstOf1 : marked == 2 ? findFirstOf2 : findFirstOf4;
         const std::int32_t* const starts = numberStarts;
         std::int32_t record = 0;
         for (std::int32_t j = next(n, 0, total, few); j < total; j = next(n, j, total, few)) {
