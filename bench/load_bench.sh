@@ -3,7 +3,7 @@
 #
 #   bench/load_bench.sh [BUILD_DIR] [ROUNDS]      (defaults: build, 15)
 #
-# Times `quillarbor-cli info` (read, decode, build the tables) against
+# Times `quillarbor-cli info` with the cache off (read, decode, build the tables) against
 # `xz --format=lzma --decompress --stdout` of the same file to /dev/null, alternating the
 # two each round, and prints the medians and their ratio (target: at most 1.10; the decode
 # is the floor). Then measures the peak memory of `quillarbor-cli info` against the budget
@@ -16,6 +16,13 @@ rounds=${2:-15}
 cli=$build/quillarbor-cli
 data=$build/termData.lzma
 bench_needs load_bench "$cli" "$data"
+
+# The load itself: the cache is turned off, and what the program would write goes to a
+# scratch folder, never to the user's.
+XDG_CACHE_HOME=$(mktemp -d)
+export XDG_CACHE_HOME
+trap 'rm -rf "$XDG_CACHE_HOME"' EXIT
+export QUILLARBOR_NO_CACHE=1
 
 now_ns() { date +%s%N; }
 

@@ -19,6 +19,8 @@
 #include <vector>
 
 #include "number_list.h"
+#include "record_check.h"
+#include "record_numbers.h"
 #include "term_data.h"
 #include "term_tables.h"
 #include "wild_match.h"
@@ -157,22 +159,29 @@ void memchrPass(benchmark::State& state) {
     state.counters["bytes"] = static_cast<double>(length);
 }
 
-// What the number table adds to the load, at most: every number of every record parsed one
-// byte at a time and stored (the load does it in its record pass, which before parsed only
-// the roots, and reads plain records 8 bytes at a time, so it spends less).
+// What the number table adds to the load: every record's numbers parsed and stored by the
+// load's own parser, as the load's record pass calls it once it has checked a record (the
+// check, which the load makes anyway, is done before the timing).
 void numberParse(benchmark::State& state) {
     std::vector<std::int32_t> numbers(
         static_cast<std::size_t>(data->numberStarts[data->recordCount]));
+    std::vector<const char*> dashes(static_cast<std::size_t>(data->recordCount));
+    std::vector<char> plain(static_cast<std::size_t>(data->recordCount));
+    const char* const end = data->text + data->textLength;
+    int plainDigits = 1;
+    for (std::int32_t n = data->termCount - 1; n >= 10; n /= 10) {
+        ++plainDigits;
+    }
+    for (std::int32_t i = 0; i < data->recordCount; ++i) {
+        dashes[i] =
+            static_cast<const char*>(std::memchr(data->records[i], '-', end - data->records[i]));
+        plain[i] = termdb::recordBodyIsPlain(data->records[i], dashes[i], end, plainDigits) &&
+                   data->termCount <= 10000000;
+    }
     for (auto _ : state) {
         std::int32_t* out = numbers.data();
         for (std::int32_t i = 0; i < data->recordCount; ++i) {
-            for (const char* q = data->records[i]; *q != '-'; ++q) {
-                std::int32_t number = 0;
-                for (; *q != ' '; ++q) {
-                    number = number * 10 + (*q - '0');
-                }
-                *out++ = number;
-            }
+            out = termdb::parseRecordNumbers(data->records[i], dashes[i], end, plain[i] != 0, out);
         }
         benchmark::ClobberMemory();
     }

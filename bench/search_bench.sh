@@ -132,8 +132,8 @@ for p in collect_patterns:
 
 index, whole = seconds["load/numbers"], seconds["load/whole"]
 index_mb = counters["load/numbers"].get("table_bytes", 0) / 2**20
-print("\nthe number table's share of the load (parsing and storing every number; an upper")
-print("bound: this parse reads a byte at a time, the load's reads plain records 8 at a time)")
+print("\nthe number table's share of the load (parsing and storing every number with the")
+print("load's own parser)")
 print(f"  {'number table':<36} {ms('load/numbers')}   ({index_mb:.1f} MiB of memory)")
 print(f"  {'all table building (for scale)':<36} {ms('load/tables')}")
 print(f"  {'whole load (decode, tables, numbers)':<36} {ms('load/whole')}")

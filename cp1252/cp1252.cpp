@@ -91,12 +91,27 @@ std::size_t decodeUtf8(std::string_view text, char32_t* codePoint) {
     return length;
 }
 
+void appendCp1252AsUtf8(std::string& out, std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        // ASCII stands for itself, so a run of it is appended whole.
+        std::size_t ascii = i;
+        while (ascii < text.size() && static_cast<unsigned char>(text[ascii]) < 0x80) {
+            ++ascii;
+        }
+        out.append(text.data() + i, ascii - i);
+        if (ascii == text.size()) {
+            break;
+        }
+        appendUtf8(out, cp1252ToCodePoint(static_cast<unsigned char>(text[ascii])));
+        i = ascii + 1;
+    }
+}
+
 std::string cp1252ToUtf8(std::string_view text) {
     std::string out;
     out.reserve(text.size());
-    for (const char c : text) {
-        appendUtf8(out, cp1252ToCodePoint(static_cast<unsigned char>(c)));
-    }
+    appendCp1252AsUtf8(out, text);
     return out;
 }
 

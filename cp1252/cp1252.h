@@ -12,6 +12,10 @@ namespace cp1252 {
 // C1 control characters of the same number, as Windows itself converts them.
 std::string cp1252ToUtf8(std::string_view text);
 
+// The same conversion, appended to out (which keeps its capacity, so a caller converting many
+// texts into one buffer allocates only while it grows).
+void appendCp1252AsUtf8(std::string& out, std::string_view text);
+
 // Converts UTF-8 to Windows-1252. Returns false, with the byte offset of the offending
 // character in *badOffset (when given), for invalid UTF-8 or a character that Windows-1252
 // cannot hold; nothing is ever replaced by '?'.

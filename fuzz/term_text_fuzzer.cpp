@@ -35,11 +35,12 @@ void checkTables(const char* begin, const char* end) {
     }
     check(data.roots[data.recordCount] == nullptr);
     check(data.shownRoots[data.recordCount] == data.recordCount);
-    // The number table: each record's numbers, the root's first.
+    // The number table: each record's numbers, the root's first, and the root table.
     check(data.numberStarts[0] == 0);
     for (std::int32_t i = 0; i < data.recordCount; ++i) {
         check(data.numberStarts[i] < data.numberStarts[i + 1]);
         check(data.terms[data.recordNumbers[data.numberStarts[i]]] == data.roots[i]);
+        check(data.rootTerms[i] == data.recordNumbers[data.numberStarts[i]]);
         for (std::int32_t at = data.numberStarts[i]; at < data.numberStarts[i + 1]; ++at) {
             check(data.recordNumbers[at] >= 0 && data.recordNumbers[at] < data.termCount);
         }

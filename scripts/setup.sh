@@ -12,7 +12,7 @@ build_dir=${1:-$root/build}
 shift $(($# > 0 ? 1 : 0))
 
 packages=(
-  build-essential cmake pkg-config liblzma-dev xz-utils
+  build-essential cmake pkg-config liblzma-dev libxxhash-dev xz-utils
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev g++-mingw-w64-x86-64-posix
   qt6-base-dev libgl-dev

@@ -1,5 +1,6 @@
 // The searches over a loaded TermData. None of them allocates: results go into the tables
 // shownRoots and termMarks, which the load sized.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -10,10 +11,31 @@
 
 namespace termdb {
 
+namespace {
+
+// Whether text can match at all, by its first byte; see WildPattern::firstByte. Most
+// patterns begin with a letter, so a sweep spends most of its terms here.
+struct FirstByte {
+    explicit FirstByte(const WildPattern& pattern) : any(!pattern.firstByte(lower, upper)) {}
+    bool admits(const char* text) const {
+        const auto c = static_cast<unsigned char>(*text);
+        return any || c == lower || c == upper;
+    }
+    unsigned char lower = 0;
+    unsigned char upper = 0;
+    bool any;
+};
+
+}  // namespace
+
 bool TermData::findRoots(const char* pattern) {
     const WildPattern compiled(pattern);
+    const FirstByte first(compiled);
     shownCount = 0;
     for (std::int32_t i = 0; i < recordCount && shownCount >= 0; ++i) {
+        if (!first.admits(roots[i])) {
+            continue;
+        }
         const int result = compiled.match(roots[i]);
         if (result == WILD_TOO_MANY_STARS) {
             warnTooManyStars();
@@ -27,9 +49,13 @@ bool TermData::findRoots(const char* pattern) {
 
 bool TermData::markMatchingTerms(const char* pattern) {
     const WildPattern compiled(pattern);
+    const FirstByte first(compiled);
     std::memset(termMarks, 0, static_cast<std::size_t>(termCount));
     bool marked = false;
     for (std::int32_t k = 0; k < termCount; ++k) {
+        if (!first.admits(terms[k])) {
+            continue;
+        }
         const int result = compiled.match(terms[k]);
         if (result == WILD_TOO_MANY_STARS) {
             warnTooManyStars();
@@ -43,21 +69,183 @@ bool TermData::markMatchingTerms(const char* pattern) {
     return marked;
 }
 
+namespace {
+
+// Up to this many marked terms, the reverse search compares every number against them
+// instead of looking up its mark: a rare term then costs a quarter of the lookups' time.
+constexpr int FEW_MARKS = 4;
+
+// The marked terms into few, when there are FEW_MARKS or fewer; returns how many there are,
+// or FEW_MARKS + 1 for more. Skips unmarked stretches 8 bytes at a time.
+int fewMarkedTerms(const unsigned char* marks, std::int32_t termCount,
+                   std::int32_t (&few)[FEW_MARKS]) {
+    int found = 0;
+    std::int32_t k = 0;
+    for (; k < termCount; ++k) {
+        if (termCount - k >= 8) {
+            std::uint64_t block = 0;
+            std::memcpy(&block, marks + k, sizeof block);
+            if (block == 0) {
+                k += 7;
+                continue;
+            }
+        }
+        if (marks[k] != 0) {
+            if (found == FEW_MARKS) {
+                return FEW_MARKS + 1;
+            }
+            few[found++] = k;
+        }
+    }
+    return found;
+}
+
+// From this share of marked terms on (1 in DENSE_SHARE), most records hold a marked term
+// near their start, and the reverse search goes record by record, the root first.
+constexpr std::int32_t DENSE_SHARE = 4;
+
+// The number of marked terms.
+std::int32_t countMarks(const unsigned char* marks, std::int32_t termCount) {
+    std::int32_t count = 0;
+    for (std::int32_t k = 0; k < termCount; ++k) {
+        count += marks[k] != 0 ? 1 : 0;
+    }
+    return count;
+}
+
+// x86-64's baseline has SSE2 alone; on Linux the comparisons below get an AVX2 version as
+// well, which the loader picks when the processor has it: it compares twice the numbers an
+// instruction and takes a third less time.
+// (Clang clones no templates, so the template is inlined into three plain functions.)
+#if defined(__x86_64__) && defined(__linux__) && defined(__GNUC__)
+#define AVX2_WHERE_AVAILABLE __attribute__((target_clones("avx2", "default")))
+#define INLINED_INTO_EACH_VERSION __attribute__((always_inline)) inline
+#else
+#define AVX2_WHERE_AVAILABLE
+#define INLINED_INTO_EACH_VERSION inline
+#endif
+
+// The index of the first number from j on (up to total) that is one of the first K entries
+// of want, or total. The comparisons of a block of 64 are written so that the compiler turns
+// them into vector instructions (64 rather than 16: the test of the block costs as much as
+// 16 comparisons); only a block with a hit is looked at one by one.
+template <int K>
+INLINED_INTO_EACH_VERSION std::int32_t findFirstOf(const std::int32_t* n, std::int32_t j,
+                                                   std::int32_t total,
+                                                   const std::int32_t (&want)[FEW_MARKS]) {
+    static_assert(K == 1 || K == 2 || K == 4);
+    const std::int32_t w0 = want[0];
+    const std::int32_t w1 = want[K > 1 ? 1 : 0];
+    const std::int32_t w2 = want[K > 2 ? 2 : 0];
+    const std::int32_t w3 = want[K > 3 ? 3 : 0];
+    for (; total - j >= 64; j += 64) {
+        unsigned any = 0;
+        for (int i = 0; i < 64; ++i) {
+            const std::int32_t v = n[j + i];
+            if constexpr (K == 1) {
+                any |= static_cast<unsigned>(v == w0);
+            } else if constexpr (K == 2) {
+                any |= static_cast<unsigned>((v == w0) | (v == w1));
+            } else {
+                any |= static_cast<unsigned>((v == w0) | (v == w1) | (v == w2) | (v == w3));
+            }
+        }
+        if (any != 0) {
+            break;
+        }
+    }
+    for (; j < total; ++j) {
+        const std::int32_t v = n[j];
+        if (v == w0 || v == w1 || v == w2 || v == w3) {
+            return j;
+        }
+    }
+    return total;
+}
+
+AVX2_WHERE_AVAILABLE std::int32_t findFirstOf1(const std::int32_t* n, std::int32_t j,
+                                               std::int32_t total,
+                                               const std::int32_t (&want)[FEW_MARKS]) {
+    return findFirstOf<1>(n, j, total, want);
+}
+
+AVX2_WHERE_AVAILABLE std::int32_t findFirstOf2(const std::int32_t* n, std::int32_t j,
+                                               std::int32_t total,
+                                               const std::int32_t (&want)[FEW_MARKS]) {
+    return findFirstOf<2>(n, j, total, want);
+}
+
+AVX2_WHERE_AVAILABLE std::int32_t findFirstOf4(const std::int32_t* n, std::int32_t j,
+                                               std::int32_t total,
+                                               const std::int32_t (&want)[FEW_MARKS]) {
+    return findFirstOf<4>(n, j, total, want);
+}
+
+}  // namespace
+
 // Each record's numbers were parsed once by the load, so this reads 4-byte numbers instead
-// of their digits. It reads them as one run, 8 at a time with one test for the 8: a search
-// for a rare term finds no mark in nearly every block and so costs little more than the
-// reading. At a mark, the record that holds it is listed and the rest of that record
-// skipped. A number that names no term (only a damaged cache could hold one) looks up the
-// mark byte after the last term, which is always 0.
+// of their digits, in one of three ways by how much is marked:
+// - few marked terms: the numbers, as one run, are compared against them (findFirstOf),
+//   and the record of a hit is found by a binary search over the record starts;
+// - a quarter of the terms or more: record by record, the root's mark first;
+// - in between: each number's mark is looked up, as one run, 8 at a time with one test for
+//   the 8, since a search that marks little finds no mark in nearly every block.
+// At a hit the record is listed and the rest of it skipped. A number that names no term
+// (only a damaged cache could hold one) equals no marked term and looks up the mark byte
+// after the last term, which is always 0.
 void TermData::collectMarkedRoots() {
     shownCount = 0;
-    const auto limit = static_cast<std::uint32_t>(termCount);
-    const auto mark = [&](std::int32_t n) {
-        const auto term = static_cast<std::uint32_t>(n);
-        return termMarks[term < limit ? term : limit];
-    };
     const std::int32_t* const n = recordNumbers;
     const std::int32_t total = numberStarts[recordCount];
+    std::int32_t few[FEW_MARKS] = {};
+    const int marked = fewMarkedTerms(termMarks, termCount, few);
+    if (marked == 0) {
+        return;
+    }
+    if (marked <= FEW_MARKS) {
+        for (int k = marked; k < FEW_MARKS; ++k) {
+            few[k] = few[0];  // a repeat changes nothing
+        }
+        const auto next = marked == 1 ? findFirstOf1 : marked == 2 ? findFirstOf2 : findFirstOf4;
+        const std::int32_t* const starts = numberStarts;
+        std::int32_t record = 0;
+        for (std::int32_t j = next(n, 0, total, few); j < total; j = next(n, j, total, few)) {
+            // The record that holds number j: the last whose numbers start at or before j.
+            record = static_cast<std::int32_t>(
+                std::upper_bound(starts + record, starts + recordCount + 1, j) - starts - 1);
+            shownRoots[shownCount++] = record;
+            j = starts[record + 1];  // listed once: the rest of the record is not read
+            ++record;
+        }
+        return;
+    }
+    const auto limit = static_cast<std::uint32_t>(termCount);
+    const auto mark = [&](std::int32_t number) {
+        const auto term = static_cast<std::uint32_t>(number);
+        return termMarks[term < limit ? term : limit];
+    };
+    if (DENSE_SHARE * countMarks(termMarks, termCount) >= termCount) {
+        // Many marks: most records are listed for their root, which the root table tells
+        // without reading the record's numbers at all.
+        for (std::int32_t i = 0; i < recordCount; ++i) {
+            std::int32_t j = numberStarts[i];
+            const std::int32_t stop = numberStarts[i + 1];
+            if (mark(rootTerms[i]) == 0) {
+                for (; stop - j >= 8 &&
+                       (mark(n[j]) | mark(n[j + 1]) | mark(n[j + 2]) | mark(n[j + 3]) |
+                        mark(n[j + 4]) | mark(n[j + 5]) | mark(n[j + 6]) | mark(n[j + 7])) == 0;
+                     j += 8) {
+                }
+                for (; j < stop && mark(n[j]) == 0; ++j) {
+                }
+                if (j == stop) {
+                    continue;
+                }
+            }
+            shownRoots[shownCount++] = i;
+        }
+        return;
+    }
     std::int32_t record = 0;
     for (std::int32_t j = 0; j < total;) {
         if (total - j >= 8 &&

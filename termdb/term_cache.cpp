@@ -2,7 +2,7 @@
 //
 //   header        CacheHeader below: magic, format version, byte order and pointer size of
 //                 the writer, the data file's key, the file's own size, the counts, and a
-//                 CRC-64 of everything that a start reads whole
+//                 64-bit XXH3 hash of everything that a start reads whole
 //   text          textLength bytes, then '-' and NUL: whatever the text holds, a record
 //                 reading stops at the '-' and a term's at the NUL
 //   (padding to 8)
@@ -23,8 +23,6 @@
 // bounded instead (number_list.h, queries.cpp), so damage there cannot reach outside them.
 #include "term_cache.h"
 
-#include <lzma.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -34,6 +32,12 @@
 #include "cache_dir.h"
 #include "mapped_file.h"
 #include "term_tables.h"
+
+// Header-only, so the cross build needs no library of it; XXH3 hashes at memory speed
+// (about 20 GB/s here against CRC-64's 1 to 3), and a warm start hashes the whole data file
+// and checks several megabytes of the cache.
+#define XXH_INLINE_ALL
+#include <xxhash.h>
 
 namespace termdb {
 namespace {
@@ -63,26 +67,54 @@ Layout layoutFor(const CacheHeader& h) {
     return l;
 }
 
-// CRC-64 from liblzma, already a dependency and fast (about 3 GB/s here): what a start reads
-// whole costs well under a millisecond to check.
+// The checksum of what a start reads whole: the header (its checksum field 0), the term
+// section with its '.', and the tables before the numbers.
 std::uint64_t checksumOf(const CacheHeader& header, const char* text, const char* tables,
                          std::size_t tableBytes) {
     CacheHeader zeroed = header;
     zeroed.checksum = 0;
-    std::uint64_t crc =
-        lzma_crc64(reinterpret_cast<const std::uint8_t*>(&zeroed), sizeof zeroed, 0);
-    crc = lzma_crc64(reinterpret_cast<const std::uint8_t*>(text),
-                     static_cast<std::size_t>(header.termSectionLength) + 1, crc);
-    return lzma_crc64(reinterpret_cast<const std::uint8_t*>(tables), tableBytes, crc);
+    XXH3_state_t state;
+    XXH3_64bits_reset(&state);
+    XXH3_64bits_update(&state, &zeroed, sizeof zeroed);
+    XXH3_64bits_update(&state, text, static_cast<std::size_t>(header.termSectionLength) + 1);
+    XXH3_64bits_update(&state, tables, tableBytes);
+    return XXH3_64bits_digest(&state);
 }
 
-bool ascending(const std::int32_t* values, std::size_t count, bool strictly) {
-    for (std::size_t i = 1; i < count; ++i) {
-        if (values[i] < values[i - 1] || (strictly && values[i] == values[i - 1])) {
-            return false;
+// Whether values rise (strictly: each above the one before). A valid cache is read whole
+// anyway, so the test runs in blocks of 16 without an early exit, which the compiler turns
+// into vector instructions; a start checks some 160,000 values.
+template <bool STRICTLY>
+bool ascending(const std::int32_t* values, std::size_t count) {
+    unsigned bad = 0;
+    std::size_t i = 1;
+    for (; i < count && count - i >= 16; i += 16) {
+        for (std::size_t j = i; j < i + 16; ++j) {
+            bad |= static_cast<unsigned>(STRICTLY ? values[j] <= values[j - 1]
+                                                  : values[j] < values[j - 1]);
         }
     }
-    return true;
+    for (; i < count; ++i) {
+        bad |= static_cast<unsigned>(STRICTLY ? values[i] <= values[i - 1]
+                                              : values[i] < values[i - 1]);
+    }
+    return bad == 0;
+}
+
+// Whether every value lies in [0, limit), in blocks as above.
+bool allBelow(const std::int32_t* values, std::size_t count, std::int32_t limit) {
+    const auto bound = static_cast<std::uint32_t>(limit);
+    unsigned bad = 0;
+    std::size_t i = 0;
+    for (; count - i >= 16; i += 16) {
+        for (std::size_t j = i; j < i + 16; ++j) {
+            bad |= static_cast<unsigned>(static_cast<std::uint32_t>(values[j]) >= bound);
+        }
+    }
+    for (; i < count; ++i) {
+        bad |= static_cast<unsigned>(static_cast<std::uint32_t>(values[i]) >= bound);
+    }
+    return bad == 0;
 }
 
 // Checks everything a start relies on; see the top of the file.
@@ -121,21 +153,19 @@ bool validCache(const char* base, std::size_t size, const DataFileKey& key, Cach
     const auto* numberStarts = reinterpret_cast<const std::int32_t*>(base + l.numberStarts);
     const auto* termStarts = reinterpret_cast<const std::int32_t*>(base + l.termStarts);
     const auto records = static_cast<std::size_t>(h.recordCount);
-    if (recordStarts[0] != h.termSectionLength + 1 || !ascending(recordStarts, records + 1, true) ||
+    if (recordStarts[0] != h.termSectionLength + 1 || !ascending<true>(recordStarts, records + 1) ||
         recordStarts[records] >= h.textLength || text[recordStarts[records]] != '.') {
         return false;
     }
-    for (std::size_t i = 0; i < records; ++i) {
-        if (rootTerms[i] < 0 || rootTerms[i] >= h.termCount) {
-            return false;
-        }
+    if (!allBelow(rootTerms, records, h.termCount)) {
+        return false;
     }
     const auto terms = static_cast<std::size_t>(h.termCount);
-    if (terms > 0 && (termStarts[0] != 0 || !ascending(termStarts, terms, true) ||
+    if (terms > 0 && (termStarts[0] != 0 || !ascending<true>(termStarts, terms) ||
                       termStarts[terms - 1] >= h.termSectionLength)) {
         return false;
     }
-    return numberStarts[0] == 0 && ascending(numberStarts, records + 1, false) &&
+    return numberStarts[0] == 0 && ascending<false>(numberStarts, records + 1) &&
            numberStarts[records] == h.numberCount;
 }
 
@@ -157,7 +187,7 @@ std::vector<std::int32_t> cacheTables(const TermData& data) {
         tables[i] = static_cast<std::int32_t>(data.records[i] - data.text);
     }
     for (std::size_t i = 0; i < records; ++i) {
-        tables[records + 1 + i] = data.recordNumbers[data.numberStarts[i]];  // the root's
+        tables[records + 1 + i] = data.rootTerms[i];
     }
     std::copy(data.numberStarts, data.numberStarts + records + 1,
               tables.begin() + static_cast<std::ptrdiff_t>(2 * records + 1));
@@ -207,8 +237,7 @@ bool hashDataFile(const char* fileName, DataFileKey& key) {
     if (bytes == nullptr) {
         return false;
     }
-    key = {lzma_crc64(static_cast<const std::uint8_t*>(bytes), size, 0),
-           static_cast<std::int64_t>(size)};
+    key = {XXH3_64bits(bytes, size), static_cast<std::int64_t>(size)};
     unmapFile(bytes, size);
     return true;
 }
@@ -256,6 +285,7 @@ bool adoptTermCache(TermData& data, const void* bytes, std::size_t size, const D
     data.records[h.recordCount] = text + recordStarts[h.recordCount];
     data.roots[h.recordCount] = nullptr;
     data.numberStarts = reinterpret_cast<const std::int32_t*>(base + l.numberStarts);
+    data.rootTerms = rootTerms;
     data.recordNumbers = reinterpret_cast<const std::int32_t*>(base + l.numbers);
     data.errorCode = 0;
     data.errorText = "";

@@ -1,7 +1,7 @@
 // The cache of a loaded thesaurus: its decoded text and tables in one file per data file,
 // which a later start maps and uses in place instead of decoding the data file again.
 //
-// The file is named by the CRC-64 of the data file's whole content, which its header holds
+// The file is named by the XXH3 hash of the data file's whole content, which its header holds
 // again with the data file's size, so a changed data file never meets an old cache. A cache
 // is untrusted input: openTermCache and adoptTermCache check it before any use (see
 // term_cache.cpp) and refuse it on any doubt; the caller then decodes as if there were none.
@@ -17,7 +17,7 @@ namespace termdb {
 
 inline constexpr char CACHE_MAGIC[8] = {'Q', 'B', 'T', 'C', 'A', 'C', 'H', 'E'};
 // Raised with every change to the layout or to what the tables mean.
-inline constexpr std::uint32_t CACHE_VERSION = 1;
+inline constexpr std::uint32_t CACHE_VERSION = 2;
 inline constexpr std::uint32_t BYTE_ORDER_MARK = 0x01020304;
 
 struct CacheHeader {
@@ -41,7 +41,7 @@ static_assert(sizeof(CacheHeader) % 8 == 0, "the text starts 8-aligned");
 
 // Which data file a cache belongs to.
 struct DataFileKey {
-    std::uint64_t hash = 0;  // CRC-64 (ECMA-182, liblzma's) of the whole file
+    std::uint64_t hash = 0;  // XXH3 (64 bits) of the whole file
     std::int64_t size = 0;
 };
 

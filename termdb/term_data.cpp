@@ -1,6 +1,5 @@
 #include "term_data.h"
 
-#include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +14,7 @@
 #include "mapped_file.h"
 #include "message_host.h"
 #include "record_check.h"
+#include "record_numbers.h"
 #include "term_cache.h"
 #include "term_tables.h"
 
@@ -102,48 +102,6 @@ int digitCount(std::int32_t n) {
     return digits;
 }
 
-// Parses the number of at most 7 digits at p, which a blank ends, from the 8 bytes at p: the
-// digits' count is the place of the first byte without bit 4 (digits 0x30 to 0x39 have it,
-// the blank does not), and three multiplications combine the digits pairwise.
-std::uint32_t parseShortNumber(const char* p, int& digits) {
-    std::uint64_t chunk = 0;
-    std::memcpy(&chunk, p, sizeof chunk);
-    digits = std::countr_zero(~chunk & 0x1010101010101010u) / 8;
-    // The digits to the top bytes, zeros below them as leading zeros; what followed the
-    // number is shifted out.
-    std::uint64_t v = (chunk - 0x3030303030303030u) << (8 * (8 - digits));
-    v = v * 10 + (v >> 8);
-    v = ((v & 0x000000FF000000FFu) * (100 + (1000000ull << 32)) +
-         ((v >> 16) & 0x000000FF000000FFu) * (1 + (10000ull << 32))) >>
-        32;
-    return static_cast<std::uint32_t>(v);
-}
-
-// Stores the numbers of the checked record body [p, dash) at out and returns the end of
-// what it stored. The parse dominates the load after the decode, so when short says that no
-// number has more than 7 digits they are read 8 bytes at a time where the text allows.
-std::int32_t* parseNumbers(const char* p, const char* dash, const char* end, bool shortNumbers,
-                           std::int32_t* out) {
-    const char* q = p;
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-    if (shortNumbers) {
-        for (; q < dash && end - q >= 8; ++q) {
-            int digits = 0;
-            *out++ = static_cast<std::int32_t>(parseShortNumber(q, digits));
-            q += digits;
-        }
-    }
-#endif
-    for (; q < dash; ++q) {
-        std::int32_t number = 0;
-        for (; *q != ' '; ++q) {
-            number = number * 10 + (*q - '0');
-        }
-        *out++ = number;
-    }
-    return out;
-}
-
 }  // namespace
 
 bool buildTermTables(TermData& data) {
@@ -219,7 +177,7 @@ bool buildTermTables(TermData& data) {
             }
         }
         std::int32_t* out =
-            parseNumbers(p, dash, end, plain && shortNumbers, numbers.get() + numberCount);
+            parseRecordNumbers(p, dash, end, plain && shortNumbers, numbers.get() + numberCount);
         const auto listed = static_cast<std::int32_t>(out - (numbers.get() + numberCount));
         numberCount += listed;
         longest = listed > longest ? listed : longest;
@@ -237,10 +195,13 @@ bool buildTermTables(TermData& data) {
     }
     std::memcpy(data.terms, termTable.get(),
                 static_cast<std::size_t>(termCount) * sizeof(const char*));
-    auto* starts = const_cast<std::int32_t*>(data.numberStarts);  // in the block just made
+    // In the block just made.
+    auto* starts = const_cast<std::int32_t*>(data.numberStarts);
+    auto* rootTerms = const_cast<std::int32_t*>(data.rootTerms);
     for (std::int32_t i = 0; i < recordCount; ++i) {
         data.records[i] = begin + recordStarts[i];
-        data.roots[i] = data.terms[numbers[numberStarts[i]]];
+        rootTerms[i] = numbers[numberStarts[i]];
+        data.roots[i] = data.terms[rootTerms[i]];
         starts[i] = numberStarts[i];
     }
     // The start after the last record begins no record.

@@ -58,6 +58,7 @@ struct TermData {
     // The reverse search reads these instead of the digits of the record section.
     const std::int32_t* numberStarts = nullptr;   // [recordCount + 1]
     const std::int32_t* recordNumbers = nullptr;  // [numberStarts[recordCount]]
+    const std::int32_t* rootTerms = nullptr;      // [recordCount] each record's first number
     std::int32_t longestRecord = 0;               // the most numbers one record holds
 
     TermStorage storage;

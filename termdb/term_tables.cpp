@@ -4,7 +4,33 @@
 #include <cstdlib>
 #include <cstring>
 
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
+
 namespace termdb {
+namespace {
+
+// A start fills the whole block at once, and a fault for each of its pages would cost more
+// than the filling (some 400 of them for the thesaurus, a millisecond here): on Linux the
+// kernel is asked to map the block's pages in one go. Elsewhere, or should it refuse, the
+// pages simply fault in as they are written.
+void prefault(void* block, std::size_t size) {
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+    const std::size_t page = 4096;
+    const auto start = (reinterpret_cast<std::uintptr_t>(block) + page - 1) / page * page;
+    const auto stop = (reinterpret_cast<std::uintptr_t>(block) + size) / page * page;
+    if (stop > start) {
+        madvise(reinterpret_cast<void*>(start), stop - start, MADV_POPULATE_WRITE);
+    }
+#else
+    (void)block;
+    (void)size;
+#endif
+}
+
+}  // namespace
+
 void dropTermTables(TermData& data) {
     std::free(data.storage.tables);
     std::free(data.storage.numbers);
@@ -17,6 +43,7 @@ void dropTermTables(TermData& data) {
     data.termMarks = nullptr;
     data.numberStarts = nullptr;
     data.recordNumbers = nullptr;
+    data.rootTerms = nullptr;
 }
 
 bool allocateTermTables(TermData& data, std::int32_t termCount, std::int32_t recordCount,
@@ -27,18 +54,21 @@ bool allocateTermTables(TermData& data, std::int32_t termCount, std::int32_t rec
     const std::size_t slots = static_cast<std::size_t>(recordCount) + 1;
     const std::size_t pointerBytes = (terms + 2 * slots) * sizeof(const char*);
     const std::size_t shownBytes = slots * sizeof(std::int32_t);
-    const std::size_t startBytes = withNumberStarts ? slots * sizeof(std::int32_t) : 0;
+    // numberStarts and rootTerms, when the block holds them.
+    const std::size_t startBytes = withNumberStarts ? 2 * slots * sizeof(std::int32_t) : 0;
     const std::size_t total = pointerBytes + shownBytes + startBytes + terms + 1;
     auto* block = static_cast<unsigned char*>(std::malloc(total));
     if (block == nullptr) {
         return false;
     }
     data.storage.tables = block;
+    prefault(block, total);
     data.terms = reinterpret_cast<const char**>(block);
     data.records = data.terms + terms;
     data.roots = data.records + slots;
     data.shownRoots = reinterpret_cast<std::int32_t*>(block + pointerBytes);
     data.numberStarts = withNumberStarts ? data.shownRoots + slots : nullptr;
+    data.rootTerms = withNumberStarts ? data.shownRoots + 2 * slots : nullptr;
     data.termMarks = block + pointerBytes + shownBytes + startBytes;
     data.termMarks[terms] = 0;  // the mark of every number that names no term
     for (std::size_t i = 0; i < slots; ++i) {

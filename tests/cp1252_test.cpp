@@ -87,6 +87,13 @@ TEST(Cp1252, AssignedBytesAgreeWithTheSystemConverter) {
     }
 }
 
+TEST(Cp1252, AppendingKeepsWhatTheBufferHeld) {
+    std::string out = "-> ";
+    cp1252::appendCp1252AsUtf8(out, "caf\xE9");
+    cp1252::appendCp1252AsUtf8(out, " noir");
+    EXPECT_EQ(hex(out), hex("-> caf\xC3\xA9 noir"));
+}
+
 struct ToUtf8Row {
     const char* name;
     std::string_view cp1252;
@@ -106,6 +113,7 @@ TEST(Cp1252, ConvertsSpecialBytesToUtf8) {
         {"y diaeresis at 0x9F", "\x9F", "\xC5\xB8"},
         {"no-break space at 0xA0", "\xA0", "\xC2\xA0"},
         {"e acute in a word", "caf\xE9", "caf\xC3\xA9"},
+        {"high bytes between ascii runs", "a\x80\xE9" "b c", "a\xE2\x82\xAC\xC3\xA9" "b c"},
         {"y diaeresis at 0xFF", "\xFF", "\xC3\xBF"},
     };
     for (const auto& row : rows) {

@@ -56,7 +56,8 @@ struct SearchCase {
     std::vector<std::string> roots;
 };
 
-std::string caseName(const testing::TestParamInfo<SearchCase>& info) {
+template <typename Case>
+std::string caseName(const testing::TestParamInfo<Case>& info) {
     return info.param.name;
 }
 
@@ -85,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SearchCase{"SynonymsAreNotSearched", "glad", {}},
                     SearchCase{"NothingMatches", "zzz", {}},
                     SearchCase{"XThenNineStarsReachesNoStar", "x*********", {}}),
-    caseName);
+    caseName<SearchCase>);
 
 TEST(FindRootsLimits, NoMatchKeepsTheEarlierEntries) {
     const auto data = loadFixture();
@@ -131,7 +132,95 @@ INSTANTIATE_TEST_SUITE_P(
                     SearchCase{"WildcardsOverEveryTerm", "*happ*", {"Happy", "happiness", "sad"}},
                     SearchCase{"TermThatNoRecordUses", "xylophone", {}},
                     SearchCase{"NothingMatches", "zzz", {}}),
-    caseName);
+    caseName<SearchCase>);
+
+// Enough records of varied length for the reverse search's ways of reading the numbers:
+// 300 records of up to 150 numbers, over 500 shared terms; the last record alone holds
+// "only-last", and "unused" stands in none.
+struct ManyRecords {
+    std::vector<std::vector<std::string>> records;
+    TermDataPtr data;
+};
+
+const ManyRecords& manyRecords() {
+    static const ManyRecords many = [] {
+        ManyRecords m;
+        for (int i = 0; i < 300; ++i) {
+            std::vector<std::string> record{"r" + std::to_string(i)};
+            for (int j = 0; j < (i * 37) % 150; ++j) {
+                record.push_back("t" + std::to_string((i * 7 + j * 13) % 500));
+            }
+            m.records.push_back(record);
+        }
+        m.records.back().push_back("only-last");
+        m.data = test_support::loadText(test_support::termText(m.records, {"unused"}));
+        return m;
+    }();
+    return many;
+}
+
+struct CollectCase {
+    const char* name;
+    std::vector<std::string> marked;
+};
+
+class CollectMarkedRoots : public testing::TestWithParam<CollectCase> {};
+
+TEST_P(CollectMarkedRoots, ListsEveryRecordHoldingAMarkedTermOnce) {
+    const ManyRecords& many = manyRecords();
+    ASSERT_TRUE(many.data);
+    termdb::TermData& data = *many.data;
+    std::fill(data.termMarks, data.termMarks + data.termCount, 0);
+    for (const std::string& term : GetParam().marked) {
+        const int k = termIndex(data, term);
+        ASSERT_GE(k, 0) << term;
+        data.termMarks[k] = 1;
+    }
+    std::vector<int> want;
+    for (int i = 0; i < static_cast<int>(many.records.size()); ++i) {
+        const auto& record = many.records[i];
+        if (std::any_of(record.begin(), record.end(), [&](const std::string& term) {
+                const auto& marked = GetParam().marked;
+                return std::find(marked.begin(), marked.end(), term) != marked.end();
+            })) {
+            want.push_back(i);
+        }
+    }
+    data.collectMarkedRoots();
+    EXPECT_EQ(std::vector<int>(data.shownRoots, data.shownRoots + data.shownCount), want);
+}
+
+// Every step-th of the terms named prefix0, prefix1, ... up to count: enough marks for the
+// reverse search to go record by record.
+std::vector<std::string> everyNth(const std::string& prefix, int count, int step) {
+    std::vector<std::string> terms;
+    for (int i = 0; i < count; i += step) {
+        terms.push_back(prefix + std::to_string(i));
+    }
+    return terms;
+}
+
+std::vector<std::string> joined(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Queries, CollectMarkedRoots,
+    testing::Values(
+        CollectCase{"NothingMarked", {}}, CollectCase{"TermThatNoRecordUses", {"unused"}},
+        CollectCase{"TermOfTheLastRecordOnly", {"only-last"}},
+        CollectCase{"RootOfTheFirstRecord", {"r0"}}, CollectCase{"OneTermOfManyRecords", {"t13"}},
+        CollectCase{"TwoTerms", {"t13", "r299"}},
+        CollectCase{"ThreeTerms", {"t1", "t250", "only-last"}},
+        CollectCase{"FourTerms", {"r5", "t2", "t3", "t499"}},
+        CollectCase{"FiveTermsAndOneRecordHoldsTwo", {"r7", "t7", "t8", "t9", "t10"}},
+        CollectCase{"ManyTerms",
+                    {"t0", "t20", "t40", "t60", "t80", "t100", "t120", "t140", "t160", "t180",
+                     "r150", "only-last"}},
+        CollectCase{"AThirdOfTheTermsNoRoot", everyNth("t", 500, 2)},
+        CollectCase{"MostTermsSomeRoots", joined(everyNth("r", 300, 2), everyNth("t", 500, 3))}),
+    caseName<CollectCase>);
 
 TEST(MarkMatchingTerms, MarksExactlyTheMatchingTerms) {
     const auto data = loadFixture();

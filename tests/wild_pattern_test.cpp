@@ -22,6 +22,8 @@ const char* shapeName(Shape shape) {
             return "Prefix";
         case Shape::Suffix:
             return "Suffix";
+        case Shape::Contains:
+            return "Contains";
         case Shape::General:
             return "General";
     }
@@ -34,6 +36,16 @@ bool matchesLikeWildMatch(const WildPattern& compiled, const std::string& text,
                           const std::string& pattern) {
     const int got = compiled.match(text.c_str());
     const int want = termdb::wildMatch(text.c_str(), pattern.c_str());
+    // The first-byte test that the sweeps make before match() may reject only non-matches.
+    unsigned char lower = 0;
+    unsigned char upper = 0;
+    const auto c = static_cast<unsigned char>(text[0]);
+    if (compiled.firstByte(lower, upper) && c != lower && c != upper &&
+        want != termdb::WILD_NO_MATCH) {
+        ADD_FAILURE() << "text \"" << escaped(text) << "\", pattern \"" << escaped(pattern)
+                      << "\": the first byte rules out a text that gives " << want;
+        return false;
+    }
     if (got != want) {
         ADD_FAILURE() << "text \"" << escaped(text) << "\", pattern \"" << escaped(pattern)
                       << "\" (" << shapeName(compiled.shape()) << "): got " << got << ", expected "
@@ -70,7 +82,11 @@ const ShapeCase SHAPE_CASES[] = {
     {"QuestionMarkIsGeneral", "?at", Shape::General},
     {"QuestionMarkBeforeTrailingStarIsGeneral", "ha?*", Shape::General},
     {"InnerStarIsGeneral", "a*b", Shape::General},
-    {"StarsOnBothSidesAreGeneral", "*ab*", Shape::General},
+    {"StarsOnBothSidesAreContains", "*ab*", Shape::Contains},
+    {"StarRunsOnBothSidesAreContains", "**ab***", Shape::Contains},
+    {"NineStarsAroundALiteralAreGeneral", "****ab*****", Shape::General},
+    {"QuestionMarkBetweenStarsIsGeneral", "*a?b*", Shape::General},
+    {"InnerStarBetweenStarsIsGeneral", "*a*b*", Shape::General},
     {"NineStarsAreGeneral", "*********", Shape::General},
     {"PrefixWithNineStarsIsGeneral", "abc*********", Shape::General},
     {"SuffixWithNineStarsIsGeneral", "*********abc", Shape::General},
@@ -88,13 +104,49 @@ TEST_P(WildPatternEdgeCases, MatchesLikeWildMatch) {
     const wild_cases::WildCase& c = GetParam();
     const std::string text(c.text);
     const std::string pattern(c.pattern);
-    const WildPattern compiled(pattern.c_str());
-    EXPECT_EQ(compiled.match(text.c_str()), termdb::wildMatch(text.c_str(), pattern.c_str()))
-        << "text \"" << escaped(text) << "\", pattern \"" << escaped(pattern) << "\" ("
-        << shapeName(compiled.shape()) << ")";
+    matchesLikeWildMatch(WildPattern(pattern.c_str()), text, pattern);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, WildPatternEdgeCases, testing::ValuesIn(wild_cases::EDGE_CASES),
+                         [](const testing::TestParamInfo<wild_cases::WildCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// The search of a part of a word ("*lit*") and the check of a general pattern's leading
+// literal, each against the general matcher and the expected result.
+class WildPatternSearches : public testing::TestWithParam<wild_cases::WildCase> {};
+
+TEST_P(WildPatternSearches, MatchLikeWildMatch) {
+    const wild_cases::WildCase& c = GetParam();
+    const std::string text(c.text);
+    const std::string pattern(c.pattern);
+    const WildPattern compiled(pattern.c_str());
+    EXPECT_EQ(compiled.match(text.c_str()), c.want)
+        << "text \"" << escaped(text) << "\", pattern \"" << escaped(pattern) << "\"";
+    matchesLikeWildMatch(compiled, text, pattern);
+}
+
+const wild_cases::WildCase SEARCH_CASES[] = {
+    {"PartAtTheStart", "abcd", "*ab*", wild_cases::MATCH},
+    {"PartAtTheEnd", "xxab", "*ab*", wild_cases::MATCH},
+    {"PartIsTheWholeText", "ab", "**ab**", wild_cases::MATCH},
+    {"PartCutOffByTheEnd", "xxa", "*ab*", wild_cases::NO_MATCH},
+    {"PartAfterAFalseStart", "aab", "*ab*", wild_cases::MATCH},
+    {"PartInOtherCase", "xABy", "*ab*", wild_cases::MATCH},
+    {"PartOfBlankAndLetter", "in a way", "* a*", wild_cases::MATCH},
+    {"HighByteIsNotFolded", "\xC9t\xE9", "*\xE9t*", wild_cases::NO_MATCH},
+    {"HighByteMatchesItself", "\xC9t\xE9", "*t\xE9*", wild_cases::MATCH},
+    {"PartNotInEmptyText", "", "*a*", wild_cases::NO_MATCH},
+    {"EightStarsAroundAPart", "xaby", "****ab****", wild_cases::MATCH},
+    {"NineStarsAroundAPartWarn", "xaby", "****ab*****", wild_cases::TOO_MANY},
+    {"LeadingLiteralDiffers", "felicity", "fel?x*", wild_cases::NO_MATCH},
+    {"LeadingLiteralLongerThanText", "fe", "felicit?", wild_cases::NO_MATCH},
+    {"LeadingLiteralInOtherCase", "FELICITY", "felicit?", wild_cases::MATCH},
+    {"LeadingLiteralThenNineStarsWarn", "abc", "ab*********", wild_cases::TOO_MANY},
+    {"LeadingLiteralMissThenNineStars", "xbc", "ab*********", wild_cases::NO_MATCH},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, WildPatternSearches, testing::ValuesIn(SEARCH_CASES),
                          [](const testing::TestParamInfo<wild_cases::WildCase>& info) {
                              return std::string(info.param.name);
                          });

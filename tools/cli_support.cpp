@@ -88,8 +88,14 @@ void writeOut(std::string_view text) {
 }
 
 void printTerm(const char* prefix, const char* term) {
-    std::string line = prefix;
-    line += stdoutIsTerminal() ? visibleTerm(term) : cp1252::cp1252ToUtf8(term);
+    // One buffer for every line: a search may print tens of thousands of them.
+    static std::string line;
+    line.assign(prefix);
+    if (stdoutIsTerminal()) {
+        line += visibleTerm(term);
+    } else {
+        cp1252::appendCp1252AsUtf8(line, term);
+    }
     line += '\n';
     writeOut(line);
 }
