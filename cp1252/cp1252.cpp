@@ -115,14 +115,31 @@ std::string cp1252ToUtf8(std::string_view text) {
     return out;
 }
 
-bool utf8ToCp1252(std::string_view text, std::string& out, std::size_t* badOffset) {
-    out.clear();
-    out.reserve(text.size());
+namespace {
+
+// Hands visit the Windows-1252 byte of each character of the UTF-8 text in turn (-1 for one
+// that Windows-1252 lacks, and for each byte of broken UTF-8) with its offset; stops early
+// when visit returns false, and returns whether it got to the end.
+template <class Visit>
+bool walkAsCp1252(std::string_view text, Visit visit) {
     std::size_t at = 0;
     while (at < text.size()) {
         char32_t codePoint;
         const std::size_t length = decodeUtf8(text.substr(at), &codePoint);
-        const int byte = length == 0 ? -1 : cp1252FromCodePoint(codePoint);
+        if (!visit(length == 0 ? -1 : cp1252FromCodePoint(codePoint), at)) {
+            return false;
+        }
+        at += length == 0 ? 1 : length;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool utf8ToCp1252(std::string_view text, std::string& out, std::size_t* badOffset) {
+    out.clear();
+    out.reserve(text.size());
+    return walkAsCp1252(text, [&](int byte, std::size_t at) {
         if (byte < 0) {
             if (badOffset != nullptr) {
                 *badOffset = at;
@@ -130,22 +147,17 @@ bool utf8ToCp1252(std::string_view text, std::string& out, std::size_t* badOffse
             return false;
         }
         out += static_cast<char>(byte);
-        at += length;
-    }
-    return true;
+        return true;
+    });
 }
 
 std::string utf8ToCp1252ForDisplay(std::string_view text) {
     std::string out;
     out.reserve(text.size());
-    std::size_t at = 0;
-    while (at < text.size()) {
-        char32_t codePoint;
-        const std::size_t length = decodeUtf8(text.substr(at), &codePoint);
-        const int byte = length == 0 ? -1 : cp1252FromCodePoint(codePoint);
+    walkAsCp1252(text, [&out](int byte, std::size_t) {
         out += byte < 0 ? '?' : static_cast<char>(byte);
-        at += length == 0 ? 1 : length;
-    }
+        return true;
+    });
     return out;
 }
 
