@@ -129,6 +129,14 @@ void backend::prepareDisplay() {
     // desktop's own process), which the first window would otherwise wait for.
     loadCommonControls();
     GetDesktopWindow();
+    // Each kind of control readies itself (its theme, say) when the first one is made: one
+    // of each, never shown and gone again at once, takes that off the dialog's creation.
+    for (const wchar_t* kind : {L"BUTTON", L"COMBOBOX", L"LISTBOX", L"STATIC"}) {
+        if (HWND control = CreateWindowExW(0, kind, L"", WS_CHILD, 0, 0, 0, 0, HWND_MESSAGE,
+                                           nullptr, nullptr, nullptr)) {
+            DestroyWindow(control);
+        }
+    }
     // The first text measured loads the system's fonts, which the dialog's creation would
     // otherwise wait for.
     HDC screen = GetDC(nullptr);
