@@ -171,12 +171,16 @@ class AboutBoxTest : public QObject, DialogTestBase<CQuillarborDlg> {
             whenModalAppears([&](QWidget* box) {
                 // A key goes where the focus is: wait until the box has it, or a slow run
                 // sends the key to the main window behind it.
-                QTest::qWaitFor(
+                const bool focused = QTest::qWaitFor(
                     [box] {
                         QWidget* focus = QApplication::focusWidget();
                         return focus != nullptr && box->isAncestorOf(focus);
                     },
                     5000);
+                if (!focused) {
+                    // The key is still sent, so that the box's closing is what fails.
+                    qWarning("the About box did not get the focus within 5 s");
+                }
                 switch (how) {
                     case Closing::OkButton:
                         QTest::mouseClick(box->findChild<QPushButton*>(), Qt::LeftButton);
