@@ -10,6 +10,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include "utf16_text.h"
 #endif
 
 namespace termdb {
@@ -72,12 +74,7 @@ std::string installedDataFolder() {
     }
     const std::size_t slash = path.find_last_of(L"\\/");
     path.resize(slash == std::wstring::npos ? 0 : slash);
-    const int size = WideCharToMultiByte(CP_UTF8, 0, path.data(), static_cast<int>(path.size()),
-                                         nullptr, 0, nullptr, nullptr);
-    std::string folder(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, path.data(), static_cast<int>(path.size()), folder.data(), size,
-                        nullptr, nullptr);
-    return folder;
+    return utf16::narrow(path);
 #elif defined(QUILLARBOR_INSTALLED_DATA_DIR)
     return QUILLARBOR_INSTALLED_DATA_DIR;
 #else

@@ -10,6 +10,8 @@
 #else
 #include <windows.h>
 
+#include "utf16_text.h"
+
 #include <string>
 #endif
 
@@ -51,27 +53,12 @@ RegularFile openRegularFile(const char* path) {
 
 #else
 
-namespace {
-
-// The UTF-8 path as UTF-16 for the wide file APIs, which reach every name; the narrow ones
-// would go through the ANSI code page. False for invalid UTF-8.
-bool widePath(const char* path, std::wstring& out) {
-    const int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path, -1, nullptr, 0);
-    if (length <= 0) {
-        return false;
-    }
-    out.resize(static_cast<std::size_t>(length));
-    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path, -1, out.data(), length);
-    out.pop_back();  // the terminating NUL, which the string holds anyway
-    return true;
-}
-
-}  // namespace
-
 RegularFile openRegularFile(const char* path) {
     RegularFile result;
+    // The wide file APIs reach every name; the narrow ones would go through the ANSI code
+    // page.
     std::wstring wide;
-    if (!widePath(path, wide)) {
+    if (!utf16::widen(path, wide)) {
         result.error = EILSEQ;
         return result;
     }

@@ -51,14 +51,14 @@ struct Invocation {
     }
 };
 
-struct OptionSpec {
+struct CommandOption {
     const char* name;   // "--mark"
     const char* value;  // the value's name in the help ("PATTERN"), or null for a flag
 };
 
 struct Command {
     const char* name;
-    std::vector<OptionSpec> options;
+    std::vector<CommandOption> options;
     const char* operandNames;  // "PATTERN", for the usage line
     std::size_t operands;      // how many it takes, exactly
     bool readsData;            // takes the global --data
@@ -143,7 +143,7 @@ const std::vector<Command>& commands() {
 std::string synopsis(const Command& command) {
     std::string line = command.readsData ? "quillarbor-cli [--data FILE] " : "quillarbor-cli ";
     line += command.name;
-    for (const OptionSpec& option : command.options) {
+    for (const CommandOption& option : command.options) {
         line += std::string(" [") + option.name;
         line += option.value != nullptr ? std::string(" ") + option.value + "]" : "]";
     }
@@ -217,31 +217,31 @@ int runCommand(const Command& command, int argc, char** argv, int next, const ch
             writeOut(commandHelp(command));
             return EXIT_FOUND;
         }
-        const OptionSpec* spec = nullptr;
+        const CommandOption* matched = nullptr;
         const char* value = nullptr;
-        for (const OptionSpec& option : command.options) {
+        for (const CommandOption& option : command.options) {
             if (isOption(argument, option.name, value, argv[next])) {
-                spec = &option;
+                matched = &option;
                 break;
             }
         }
-        if (spec == nullptr) {
+        if (matched == nullptr) {
             return usageError("unknown option '" + std::string(argument) + "' for " + command.name +
                                   "; put \"--\" before an operand that begins " + "with \"-\"",
                               usage);
         }
-        if (spec->value == nullptr) {
+        if (matched->value == nullptr) {
             if (value != nullptr) {
-                return usageError(std::string(spec->name) + " takes no value", usage);
+                return usageError(std::string(matched->name) + " takes no value", usage);
             }
             value = "";
         } else if (value == nullptr) {
             if (next + 1 >= argc) {
-                return usageError(std::string(spec->name) + " needs a " + spec->value, usage);
+                return usageError(std::string(matched->name) + " needs a " + matched->value, usage);
             }
             value = argv[++next];
         }
-        call.options.emplace_back(spec->name, value);
+        call.options.emplace_back(matched->name, value);
     }
     if (call.operands.size() != command.operands) {
         const std::string wanted =

@@ -10,26 +10,17 @@
 #include <string>
 #include <vector>
 
+#include "utf16_text.h"
 #include "wide_text.h"
 #include "win_app.h"
 
 namespace {
 
-std::string toUtf8(const wchar_t* wide) {
-    const int length = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<std::size_t>(length > 0 ? length : 1), '\0');
-    if (length > 0) {
-        WideCharToMultiByte(CP_UTF8, 0, wide, -1, out.data(), length, nullptr, nullptr);
-    }
-    out.pop_back();  // the terminating NUL
-    return out;
-}
-
 // The arguments after the program's name.
 std::vector<std::string> commandLineArguments(int argc, wchar_t** argv) {
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i) {
-        arguments.push_back(toUtf8(argv[i]));
+        arguments.push_back(utf16::narrow(argv[i]));
     }
     return arguments;
 }

@@ -9,22 +9,17 @@
 #include <string>
 
 #include "platform.h"
+#include "utf16_text.h"
 #include "wide_text.h"
 
 namespace {
 
 // A UTF-8 path as UTF-16; empty for null or invalid UTF-8.
 std::wstring widePath(const char* utf8) {
-    if (utf8 == nullptr || *utf8 == '\0') {
+    std::wstring out;
+    if (utf8 == nullptr || !utf16::widen(utf8, out)) {
         return {};
     }
-    const int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8, -1, nullptr, 0);
-    if (length <= 0) {
-        return {};
-    }
-    std::wstring out(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8, -1, out.data(), length);
-    out.pop_back();
     return out;
 }
 
