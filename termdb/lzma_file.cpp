@@ -2,12 +2,14 @@
 
 #include <lzma.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <memory>
 
+#include "growing_text.h"
 #include "regular_file.h"
 
 namespace termdb {
@@ -27,6 +29,10 @@ constexpr int PROPS_LIMIT = 9 * 5 * 5;  // lc < 9, lp < 5, pb < 5
 constexpr std::size_t RANGE_DECODER_INIT_BYTES = 5;
 // The one failure number that every decoding failure is reported with.
 constexpr int DECODING_FAILURE = 1;
+// A text that another thread reads as it decodes is decoded in pieces of this size, each
+// announced when done: small enough that little is left to read after the last, large
+// enough that the announcements cost nothing.
+constexpr std::size_t DECODE_PIECE = 256 * 1024;
 
 // Holds the formatted decoding-failure text; errorText may point here after a call.
 char decodingErrorText[100];
@@ -63,10 +69,11 @@ class Decoder {
         return lzma_raw_decoder(&stream_, filters) == LZMA_OK;
     }
 
-    // Decodes the whole payload into output in one call. Returns 0 on success with the count
-    // of bytes produced in produced, otherwise the failure number.
+    // Decodes the whole payload into output: in one call, or with growing in pieces, each
+    // told to growing. Returns 0 on success with the count of bytes produced in produced,
+    // otherwise the failure number.
     int decode(const std::uint8_t* payload, std::size_t payloadLength, std::uint8_t* output,
-               std::size_t outputSize, std::size_t& produced) {
+               std::size_t outputSize, std::size_t& produced, GrowingText* growing) {
         produced = 0;
         // liblzma does not ask for the range decoder's starting bytes when there is no room
         // for output, so the short payload is refused here for every size.
@@ -79,10 +86,19 @@ class Decoder {
         stream_.next_in = payload;
         stream_.avail_in = payloadLength;
         stream_.next_out = output;
-        stream_.avail_out = outputSize;
-        const lzma_ret ret = lzma_code(&stream_, LZMA_FINISH);
-        produced = outputSize - stream_.avail_out;
-        return succeeded(ret, stream_.avail_out == 0) ? 0 : DECODING_FAILURE;
+        const std::size_t piece = growing != nullptr ? DECODE_PIECE : outputSize;
+        lzma_ret ret = LZMA_OK;
+        // A piece left unfilled means the stream ended or the payload ran out; either way
+        // the decoder has nothing more to give, as after a single call for the whole.
+        do {
+            stream_.avail_out = std::min(piece, outputSize - produced);
+            ret = lzma_code(&stream_, LZMA_FINISH);
+            produced = static_cast<std::size_t>(stream_.next_out - output);
+            if (growing != nullptr) {
+                growing->grew(produced);
+            }
+        } while (ret == LZMA_OK && stream_.avail_out == 0 && produced < outputSize);
+        return succeeded(ret, produced == outputSize) ? 0 : DECODING_FAILURE;
     }
 
   private:
@@ -127,7 +143,16 @@ class Decoder {
 }  // namespace
 
 char* readLzmaFile(const char* fileName, std::int32_t& decodedLength, std::int32_t& errorCode,
-                   const char*& errorText) {
+                   const char*& errorText, GrowingText* growing) {
+    // Whatever the way out, growing learns that no more text will come.
+    struct Finisher {
+        GrowingText* growing;
+        ~Finisher() {
+            if (growing != nullptr) {
+                growing->finish();
+            }
+        }
+    } const finisher{growing};
     errorCode = LZMA_FILE_OK;
     errorText = "";
     const auto fail = [&](LzmaFileError code, const char* text) -> char* {
@@ -206,10 +231,16 @@ char* readLzmaFile(const char* fileName, std::int32_t& decodedLength, std::int32
         return fail(LZMA_FILE_CANNOT_READ, TEXT_CANNOT_READ);
     }
 
+    if (growing != nullptr) {
+        growing->begin(reinterpret_cast<const char*>(output.get()), announcedSize);
+    }
     std::size_t produced = 0;
     const int result =
-        decoder.decode(input.get(), payloadLength, output.get(), announcedSize, produced);
+        decoder.decode(input.get(), payloadLength, output.get(), announcedSize, produced, growing);
     if (result != 0) {
+        if (growing != nullptr) {
+            growing->keepUntilDestroyed(output.release());
+        }
         std::snprintf(decodingErrorText, sizeof decodingErrorText, "\nDecoding error = %d", result);
         return fail(LZMA_FILE_DECODING, decodingErrorText);
     }

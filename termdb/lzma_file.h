@@ -6,6 +6,8 @@
 
 namespace termdb {
 
+class GrowingText;
+
 // Error codes of readLzmaFile; the texts are fixed (see lzma_file.cpp).
 enum LzmaFileError : std::int32_t {
     LZMA_FILE_OK = 0,
@@ -29,7 +31,11 @@ enum LzmaFileError : std::int32_t {
 // LZMA_FILE_CANNOT_READ, and an announced size above INT32_MAX gives LZMA_FILE_BAD_PROPS_OR_MEM
 // ("Cannot allocate memory"). errorText points at a constant or at one static buffer that the next
 // decoding failure overwrites, so calls must not overlap.
+//
+// With growing, another thread may read the text while it decodes: growing is told of the
+// buffer once the file is read, of each piece decoded, and of the end (always, failed or
+// not). A buffer whose decoding then fails is left to growing to free, not freed here.
 char* readLzmaFile(const char* fileName, std::int32_t& decodedLength, std::int32_t& errorCode,
-                   const char*& errorText);
+                   const char*& errorText, GrowingText* growing = nullptr);
 
 }  // namespace termdb

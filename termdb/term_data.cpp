@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "data_file_search.h"
+#include "growing_text.h"
 #include "lzma_file.h"
 #include "mapped_file.h"
 #include "message_host.h"
@@ -104,27 +105,39 @@ int digitCount(std::int32_t n) {
 
 }  // namespace
 
-bool buildTermTables(TermData& data) {
+bool buildTermTablesAsDecoded(TermData& data, GrowingText& growing) {
     dropTermTables(data);  // the tables of an earlier build; the text is the caller's
     data.termCount = 0;
     data.recordCount = 0;
-    const char* const begin = data.text;
-    const char* const end = data.text + data.textLength;
+    GrowingText::View decoded = growing.waitBeyond(0);
+    const char* const begin = decoded.text;
+    const auto decodedEnd = [&begin, &decoded] { return begin + decoded.length; };
 
     // Term section: each NUL ends a term; the first '.' ends the section. The terms are
     // counted first so that the table is sized to them.
-    const auto* dot = static_cast<const char*>(std::memchr(begin, '.', end - begin));
+    const char* dot = nullptr;
+    for (std::size_t searched = 0; decoded.length > 0;) {
+        dot =
+            static_cast<const char*>(std::memchr(begin + searched, '.', decoded.length - searched));
+        if (dot != nullptr || decoded.finished) {
+            break;
+        }
+        searched = decoded.length;
+        decoded = growing.waitBeyond(decoded.length);
+    }
     if (dot == nullptr) {
         return formatFailure(data, "no '.' ends the term section", -1);
     }
     const std::int64_t termCount = countTerms(begin, dot);
     // Each record takes 5 bytes at least ("0 -1" and its separator): a bound for the
-    // record starts, which are noted before the records are counted.
+    // record starts, which are noted before the records are counted. The buffer's size bounds
+    // the text's length before the decode has ended.
     // Likewise each number takes 2 bytes at least: a bound for the parsed numbers. Memory
     // that is only reserved costs nothing until it is written, and the numbers' block is
     // cut to its size at the end.
-    const std::size_t recordBound = static_cast<std::size_t>(end - dot) / 5 + 1;
-    const std::size_t numberBound = static_cast<std::size_t>(end - dot) / 2 + 1;
+    const auto afterDot = static_cast<std::size_t>(begin + decoded.capacity - dot);
+    const std::size_t recordBound = afterDot / 5 + 1;
+    const std::size_t numberBound = afterDot / 2 + 1;
     MallocArray<std::int32_t> recordStarts = mallocArray<std::int32_t>(recordBound);
     MallocArray<std::int32_t> numberStarts = mallocArray<std::int32_t>(recordBound);
     MallocArray<std::int32_t> numbers = mallocArray<std::int32_t>(numberBound);
@@ -152,10 +165,32 @@ bool buildTermTables(TermData& data) {
     // with leading zeros.)
     const bool shortNumbers = data.termCount <= 10000000;
     const char* p = dot + 1;
+    const char* searchFrom = p;  // the search for the record's '-' goes on from here
     std::int32_t recordCount = 0;
     std::int32_t longest = 0;
     std::int32_t numberCount = 0;
     while (true) {
+        // Waits until the record is decoded up to its '-' and the two bytes after it, or
+        // until the text is whole. From then on end stands for the text's end.
+        const char* dash = nullptr;
+        while (true) {
+            const char* limit = decodedEnd();
+            if (p < limit) {
+                if (*p == '.') {
+                    break;
+                }
+                dash = static_cast<const char*>(std::memchr(searchFrom, '-', limit - searchFrom));
+                if (dash != nullptr && limit - dash >= 3) {
+                    break;
+                }
+                searchFrom = dash != nullptr ? dash : limit;
+            }
+            if (decoded.finished) {
+                break;
+            }
+            decoded = growing.waitBeyond(decoded.length);
+        }
+        const char* const end = decodedEnd();
         if (p == end) {
             data.terms = nullptr;
             return formatFailure(data, "no '.' closes the record section", recordCount);
@@ -167,7 +202,6 @@ bool buildTermTables(TermData& data) {
         recordStarts[record] = static_cast<std::int32_t>(p - begin);
         numberStarts[record] = numberCount;
         ++recordCount;
-        const auto* dash = static_cast<const char*>(std::memchr(p, '-', end - p));
         const bool plain = dash != nullptr && recordBodyIsPlain(p, dash, end, plainDigits);
         if (!plain) {
             dash = checkRecordBytes(data, p, end, record);
@@ -186,6 +220,7 @@ bool buildTermTables(TermData& data) {
             return formatFailure(data, "a record not ended by \"-1\" and a separator", record);
         }
         p = dash + 3;
+        searchFrom = p;
     }
     data.terms = nullptr;
 
@@ -219,6 +254,14 @@ bool buildTermTables(TermData& data) {
     return true;
 }
 
+bool buildTermTables(TermData& data) {
+    GrowingText whole;
+    whole.begin(data.text, static_cast<std::size_t>(data.textLength));
+    whole.grew(static_cast<std::size_t>(data.textLength));
+    whole.finish();
+    return buildTermTablesAsDecoded(data, whole);
+}
+
 bool loadTermDataFrom(TermData& data, const char* fileName) {
     releaseTermData(data);
     data.termCount = 0;
@@ -229,13 +272,39 @@ bool loadTermDataFrom(TermData& data, const char* fileName) {
     if (cache.usable && openTermCache(data, cache)) {
         return true;
     }
-    char* text = readLzmaFile(fileName, data.textLength, data.errorCode, data.errorText);
+    // The tables are built on a second thread while this one decodes, each part as soon as it
+    // is decoded, so that little of the build is left once the decode ends.
+    std::int32_t textLength = 0;
+    std::int32_t readCode = 0;
+    const char* readText = "";
+    GrowingText growing;
+    bool built = false;
+    std::thread builder;
+    try {
+        builder = std::thread(
+            [&data, &growing, &built] { built = buildTermTablesAsDecoded(data, growing); });
+    } catch (const std::system_error&) {
+        // No thread to be had: the build follows the decode.
+    }
+    char* text = readLzmaFile(fileName, textLength, readCode, readText, &growing);
+    if (builder.joinable()) {
+        builder.join();
+    } else if (text != nullptr) {
+        built = buildTermTablesAsDecoded(data, growing);
+    }
+    // A failed read is reported whatever the build made of the part decoded before it.
     if (text == nullptr) {
+        releaseTermData(data);
+        data.termCount = 0;
+        data.recordCount = 0;
+        data.errorCode = readCode;
+        data.errorText = readText;
         return false;
     }
     data.text = text;
+    data.textLength = textLength;
     data.storage.ownedText = text;
-    if (!buildTermTables(data)) {
+    if (!built) {
         releaseTermData(data);
         return false;
     }

@@ -94,6 +94,13 @@ bool loadTermDataFrom(TermData& data, const char* fileName);
 // reading the file; the fuzz target calls it directly.
 bool buildTermTables(TermData& data);
 
+class GrowingText;
+// The same build over a text that another thread is still decoding (see growing_text.h):
+// each part is taken as soon as it is decoded whole, and nothing beyond what is decoded at
+// that moment is read, so the result and its messages are those of buildTermTables over the
+// whole text. data.text is not used; the caller sets it once the decode has ended.
+bool buildTermTablesAsDecoded(TermData& data, GrowingText& growing);
+
 // Formats the load-failure message for the failed load of fileName into out (500 bytes).
 void formatLoadFailure(const TermData& data, const char* fileName, char (&out)[500]);
 
