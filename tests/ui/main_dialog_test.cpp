@@ -415,6 +415,34 @@ class MainDialogTest : public QObject, DialogTestBase<RecordingDlg> {
         QCOMPARE(gotSelected, selected);
     }
 
+    // A list filled with its redraw off takes in its entries together, yet every operation in
+    // between sees them all, in order: an insertion before the end, a selection, the count.
+    void fillWithRedrawOff() {
+        QStringList shown;
+        int selected = -99;
+        runModal(*dialog_, [&] {
+            auto* roots = dialog_->GetDlgItemAs<CListBox>(IDC_ROOT_LIST);
+            auto* list = widgetFor<QListWidget>(*dialog_, IDC_ROOT_LIST);
+            roots->SetRedraw(false);
+            roots->ResetContent();
+            for (const char* root : {"one", "two", "three"}) {
+                roots->AddString(root);
+            }
+            QCOMPARE(roots->InsertString(1, "between"), 1);
+            roots->AddString("four");
+            QCOMPARE(roots->SetCurSel(3), 3);
+            QCOMPARE(list->currentItem()->text(), QString("three"));
+            roots->AddString("five");
+            roots->SetRedraw(true);
+            selected = roots->GetCurSel();
+            for (int i = 0; i < list->count(); ++i) {
+                shown << list->item(i)->text();
+            }
+        });
+        QCOMPARE(shown, (QStringList{"one", "between", "two", "three", "four", "five"}));
+        QCOMPARE(selected, 3);
+    }
+
     // With the caret on an entry and nothing selected (the lists after a search or a root
     // choice), the first navigation key selects, and reports, a real entry.
     void firstKeyWithoutSelection_data() {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "application.h"
 #include "win_app.h"
 
 namespace {
@@ -39,21 +40,18 @@ int main(int argc, char* argv[]) {
             program);
         return 2;
     }
-    // Qt gets the program's name only: the arguments are the program's, never Qt's.
-    static int qtArgc = 0;
-    qtArgc = argc > 0 ? 1 : 0;
-    QApplication application(qtArgc, argv);
-    if (const CWinApp* app = GetApp(); app != nullptr && app->m_pszAppName != nullptr) {
-        QApplication::setApplicationName(QString::fromUtf8(app->m_pszAppName));
-    }
-    QGuiApplication::setDesktopFileName(QString::fromUtf8(program));
-    // The modal loops end the program's windows themselves; closing the last one must not
-    // stop the loops of any message box still in progress.
-    QApplication::setQuitOnLastWindowClosed(false);
+    // Qt gets the program's name only: the arguments are the program's, never Qt's. The
+    // application itself is made once needed (see application.h).
+    qt_backend::ApplicationSlot slot{argc > 0 ? 1 : 0, argv, program, {}};
+    qt_backend::setApplicationSlot(&slot);
 
     if (!RunApp(path)) {
+        qt_backend::setApplicationSlot(nullptr);
         return AppExitStatus();
     }
+    qt_backend::ensureApplication();
     QApplication::setQuitOnLastWindowClosed(true);
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    qt_backend::setApplicationSlot(nullptr);
+    return status;
 }

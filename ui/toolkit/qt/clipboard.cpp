@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "application.h"
 #include "text_codec.h"
 
 // In Qt a block is plain memory; the text is copied out when it is handed over.
@@ -44,6 +45,7 @@ std::size_t CClipboardBlock::Size() const {
 }
 
 bool CClipboard::Open(CWnd*) {
+    qt_backend::ensureApplication();
     if (clipboardOpen || QGuiApplication::clipboard() == nullptr) {
         return false;
     }

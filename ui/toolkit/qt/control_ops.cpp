@@ -8,8 +8,13 @@
 
 namespace {
 
+// The list with any entries still waiting taken in; see ListWidget::appendLater.
 ListWidget* listOf(HWND window) {
-    return qobject_cast<ListWidget*>(widgetOf(window));
+    auto* list = qobject_cast<ListWidget*>(widgetOf(window));
+    if (list != nullptr) {
+        list->takePending();
+    }
+    return list;
 }
 
 ComboWidget* comboOf(HWND window) {
@@ -19,15 +24,22 @@ ComboWidget* comboOf(HWND window) {
 }  // namespace
 
 void backend::listReset(HWND window) {
-    if (ListWidget* list = listOf(window)) {
-        list->quietly([list] { list->clear(); });
+    if (auto* list = qobject_cast<ListWidget*>(widgetOf(window))) {
+        list->clearWithPending();
     }
 }
 
 void backend::listInsert(HWND window, int index, const char* shown) {
-    if (ListWidget* list = listOf(window)) {
-        list->quietly([&] { list->insertItem(index, toQString(shown)); });
+    auto* list = qobject_cast<ListWidget*>(widgetOf(window));
+    if (list == nullptr) {
+        return;
     }
+    if (!list->updatesEnabled() && index == list->countWithPending()) {
+        list->appendLater(toQString(shown));
+        return;
+    }
+    list->takePending();
+    list->quietly([&] { list->insertItem(index, toQString(shown)); });
 }
 
 void backend::listReserve(HWND, int) {

@@ -211,6 +211,28 @@ bool ListWidget::navigate(QKeyEvent* event) {
     return true;
 }
 
+void ListWidget::takePending() {
+    if (!pending_.isEmpty()) {
+        quietly([this] { insertItems(count(), pending_); });
+        pending_.clear();
+    }
+}
+
+void ListWidget::clearWithPending() {
+    pending_.clear();
+    quietly([this] { clear(); });
+}
+
+bool ListWidget::event(QEvent* event) {
+    takePending();
+    return QListWidget::event(event);
+}
+
+bool ListWidget::viewportEvent(QEvent* event) {
+    takePending();
+    return QListWidget::viewportEvent(event);
+}
+
 void ListWidget::notifySelection() {
     notifiedRow_ = currentRow();
     emit selectionChangedByUser();

@@ -32,12 +32,22 @@ class ListWidget final : public QListWidget {
         quiet_ = was;
     }
 
+    // Entries added at the end while updates are off wait and then go in together, since a
+    // list is filled with tens of thousands and one insertion of them all costs a fraction of
+    // one insertion each. Whatever looks at the list, events included, first takes them in.
+    int countWithPending() const { return count() + static_cast<int>(pending_.size()); }
+    void appendLater(const QString& text) { pending_.append(text); }
+    void takePending();
+    void clearWithPending();
+
   signals:
     void selectionChangedByUser();
     void doubleClickedByUser();
     void copyKeyPressed();
 
   protected:
+    bool event(QEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -51,6 +61,7 @@ class ListWidget final : public QListWidget {
     void notifySelection();
 
     bool quiet_ = false;
+    QStringList pending_;
     // Set from a press on an entry to its release: the selection follows the mouse, and the
     // release notifies once.
     bool tracking_ = false;

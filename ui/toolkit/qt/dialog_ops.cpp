@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <algorithm>
 
+#include "application.h"
 #include "backend.h"
 #include "control_widgets.h"
 #include "dialog.h"
@@ -125,6 +126,7 @@ QWidget* makeWidget(DialogWindow* window, CDialog& dialog, const ControlTemplate
 }  // namespace
 
 HWND backend::createDialog(CDialog& dialog, const DialogTemplate& t, HWND owner) {
+    qt_backend::ensureApplication();
     DialogMnemonics::install();
     auto* window = new DialogWindow(dialog, topLevelOf(owner), windowFlags(t));
     window->setFont(dialogFont(t));

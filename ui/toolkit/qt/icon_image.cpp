@@ -4,11 +4,13 @@
 #include <map>
 #include <memory>
 
+#include "application.h"
 #include "backend.h"
 
 // The build binds each icon resource's images as Qt resources under :/icons/<id>/, one file
 // per size.
 HICON backend::loadIcon(int id) {
+    qt_backend::ensureApplication();
     static std::map<int, std::unique_ptr<IconHandle>> loaded;
     if (auto found = loaded.find(id); found != loaded.end()) {
         return found->second.get();

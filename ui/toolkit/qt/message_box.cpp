@@ -4,6 +4,7 @@
 #include <QMessageBox>
 #include <QPointer>
 
+#include "application.h"
 #include "backend.h"
 #include "qt_window.h"
 #include "text_codec.h"
@@ -26,6 +27,7 @@ QMessageBox::Icon iconFor(unsigned type) {
 }  // namespace
 
 void backend::messageBox(HWND ownerWindow, const char* text, const char* title, unsigned type) {
+    qt_backend::ensureApplication();
     QWidget* owner = widgetOf(ownerWindow);
     if (owner != nullptr) {
         owner = owner->window();

@@ -3,6 +3,7 @@
 #include <QIcon>
 #include <QVariant>
 
+#include "application.h"
 #include "backend.h"
 #include "control_widgets.h"
 #include "dialog_window.h"
@@ -99,6 +100,9 @@ void backend::setWindowIcons(HWND window, HICON big, HICON small) {
 void backend::setRedraw(HWND window, bool redraw) {
     // Turning updates on again schedules a repaint of the whole widget.
     if (QWidget* widget = widgetOf(window)) {
+        if (auto* list = qobject_cast<ListWidget*>(widget); list != nullptr && redraw) {
+            list->takePending();
+        }
         widget->setUpdatesEnabled(redraw);
     }
 }
@@ -141,5 +145,6 @@ bool backend::post(HWND window, CWnd& target, unsigned message, WPARAM wParam, L
 }
 
 void backend::prepareDisplay() {
-    // The application object connected to the display before the program's start-up ran.
+    qt_backend::ensureApplication();
+    qt_backend::readyWidgets();
 }
