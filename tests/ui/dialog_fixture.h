@@ -3,6 +3,7 @@
 // environment variables set for the length of a test.
 #pragma once
 
+#include <QListView>
 #include <QStringList>
 #include <QWidget>
 #include <filesystem>
@@ -45,6 +46,33 @@ template <class W = QWidget>
 W* widgetFor(const CDialog& dialog, int id) {
     CWnd* control = dialog.GetDlgItem(id);
     return control == nullptr ? nullptr : qobject_cast<W*>(widgetOf(*control));
+}
+
+// A list box's entries as its widget (a QListView) shows them.
+inline int entryCount(const QListView* list) {
+    return list->model()->rowCount();
+}
+inline QString entryText(const QListView* list, int row) {
+    return list->model()->index(row, 0).data().toString();
+}
+inline QRect entryRect(const QListView* list, int row) {
+    return list->visualRect(list->model()->index(row, 0));
+}
+// The first row showing exactly text; -1 when none does.
+inline int entryRow(const QListView* list, const QString& text) {
+    for (int row = 0; row < entryCount(list); ++row) {
+        if (entryText(list, row) == text) {
+            return row;
+        }
+    }
+    return -1;
+}
+inline QStringList entryTexts(const QListView* list) {
+    QStringList texts;
+    for (int row = 0; row < entryCount(list); ++row) {
+        texts << entryText(list, row);
+    }
+    return texts;
 }
 
 inline QWidget* windowOf(const CDialog& dialog) {

@@ -1,7 +1,7 @@
 // The Help button: which hh.exe it starts and how, that it does not wait for it, and the
 // error box when none can be started, with the main window usable while that box is up.
 #include <QApplication>
-#include <QListWidget>
+#include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -204,9 +204,9 @@ class HelpCommandTest : public QObject, DialogTestBase<CQuillarborDlg> {
             QWidget* find = widgetFor(*dialog_, IDC_FIND_ROOTS);
             QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
                               find->mapTo(window, find->rect().center()));
-            auto* roots = widgetFor<QListWidget>(*dialog_, IDC_ROOT_LIST);
-            for (int i = 0; i < roots->count(); ++i) {
-                box.rootsAfterSearch << roots->item(i)->text();
+            auto* roots = widgetFor<QListView>(*dialog_, IDC_ROOT_LIST);
+            for (int i = 0; i < entryCount(roots); ++i) {
+                box.rootsAfterSearch << entryText(roots, i);
             }
             QTest::mouseClick(found->button(QMessageBox::Ok), Qt::LeftButton);
         });

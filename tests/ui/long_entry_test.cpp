@@ -5,7 +5,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QTest>
 
 #include "dialog_fixture.h"
@@ -47,10 +47,10 @@ class LongEntryTest : public QObject, DialogTestBase<CQuillarborDlg> {
 
     void listsShowLongEntriesCutAndKeepThemWhole() {
         runModal(*dialog_, [&] {
-            QListWidget* roots = list(IDC_ROOT_LIST);
-            QCOMPARE(roots->count(), 2);
-            QCOMPARE(roots->item(0)->text(), cutForm(HUGE_TERM));
-            QCOMPARE(roots->item(1)->text(), QString("big"));
+            QListView* roots = list(IDC_ROOT_LIST);
+            QCOMPARE(entryCount(roots), 2);
+            QCOMPARE(entryText(roots, 0), cutForm(HUGE_TERM));
+            QCOMPARE(entryText(roots, 1), QString("big"));
             std::string text;
             const auto* rootList = dialog_->GetDlgItemAs<CListBox>(IDC_ROOT_LIST);
             QCOMPARE(rootList->GetText(0, text), static_cast<int>(HUGE_TERM.size()));
@@ -59,10 +59,10 @@ class LongEntryTest : public QObject, DialogTestBase<CQuillarborDlg> {
             // The marks follow the field: "w*" marks the long synonym, and the mark is shown.
             type("w*");
             pick(IDC_ROOT_LIST, 0);
-            QListWidget* synonyms = list(IDC_SYNONYM_LIST);
-            QCOMPARE(synonyms->count(), 3);
-            QCOMPARE(synonyms->item(0)->text(), cutForm(HUGE_TERM));
-            QCOMPARE(synonyms->item(2)->text(), cutForm(LONG_SYNONYM, "-> "));
+            QListView* synonyms = list(IDC_SYNONYM_LIST);
+            QCOMPARE(entryCount(synonyms), 3);
+            QCOMPARE(entryText(synonyms, 0), cutForm(HUGE_TERM));
+            QCOMPARE(entryText(synonyms, 2), cutForm(LONG_SYNONYM, "-> "));
             const auto* synonymList = dialog_->GetDlgItemAs<CListBox>(IDC_SYNONYM_LIST);
             synonymList->GetText(2, text);
             QVERIFY2(text == "-> " + LONG_SYNONYM, "GetText gives the whole marked entry");
@@ -74,9 +74,9 @@ class LongEntryTest : public QObject, DialogTestBase<CQuillarborDlg> {
         closeDialog();
         openDialog({{fits, "other"}});
         runModal(*dialog_, [&] {
-            QCOMPARE(list(IDC_ROOT_LIST)->item(0)->text().size(),
+            QCOMPARE(entryText(list(IDC_ROOT_LIST), 0).size(),
                      static_cast<qsizetype>(LIST_ENTRY_SHOWN_MAX));
-            QVERIFY(!list(IDC_ROOT_LIST)->item(0)->text().endsWith(QChar(0x2026)));
+            QVERIFY(!entryText(list(IDC_ROOT_LIST), 0).endsWith(QChar(0x2026)));
         });
     }
 
@@ -110,7 +110,7 @@ class LongEntryTest : public QObject, DialogTestBase<CQuillarborDlg> {
     }
 
   private:
-    QListWidget* list(int id) const { return widgetFor<QListWidget>(*dialog_, id); }
+    QListView* list(int id) const { return widgetFor<QListView>(*dialog_, id); }
     QComboBox* word() const { return widgetFor<QComboBox>(*dialog_, IDC_WORD); }
 
     void type(const QString& text) {
@@ -120,14 +120,13 @@ class LongEntryTest : public QObject, DialogTestBase<CQuillarborDlg> {
     }
 
     void pick(int id, int row) {
-        QListWidget* widget = list(id);
-        QTest::mouseClick(widget->viewport(), Qt::LeftButton, {},
-                          widget->visualItemRect(widget->item(row)).center());
+        QListView* widget = list(id);
+        QTest::mouseClick(widget->viewport(), Qt::LeftButton, {}, entryRect(widget, row).center());
     }
 
     void doubleClick(int id, int row) {
-        QListWidget* widget = list(id);
-        const QPoint at = widget->visualItemRect(widget->item(row)).center();
+        QListView* widget = list(id);
+        const QPoint at = entryRect(widget, row).center();
         QTest::mouseClick(widget->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseDClick(widget->viewport(), Qt::LeftButton, {}, at);
     }

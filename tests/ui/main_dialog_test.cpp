@@ -9,7 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -142,7 +142,7 @@ class MainDialogTest : public QObject, DialogTestBase<RecordingDlg> {
         int selected = -99;
         runModal(*dialog_, [&] {
             QWidget* window = windowOf(*dialog_);
-            auto* roots = widgetFor<QListWidget>(*dialog_, IDC_ROOT_LIST);
+            auto* roots = widgetFor<QListView>(*dialog_, IDC_ROOT_LIST);
             dialog_->GetDlgItemAs<CListBox>(IDC_ROOT_LIST)->SetCurSel(1);
             whenPopupAppears([&](QWidget* popup) {
                 opened = true;
@@ -158,8 +158,7 @@ class MainDialogTest : public QObject, DialogTestBase<RecordingDlg> {
             } else {
                 QPoint at = control->mapTo(window, control->rect().center());
                 if (control == roots) {
-                    at = roots->viewport()->mapTo(window,
-                                                  roots->visualItemRect(roots->item(3)).center());
+                    at = roots->viewport()->mapTo(window, entryRect(roots, 3).center());
                 }
                 QTest::mouseClick(window->windowHandle(), Qt::RightButton, {}, at);
             }
@@ -184,14 +183,15 @@ class MainDialogTest : public QObject, DialogTestBase<RecordingDlg> {
         QImage withFocus;
         QImage without;
         runModal(*dialog_, [&] {
-            auto* list = widgetFor<QListWidget>(*dialog_, IDC_SYNONYM_LIST);
+            auto* list = widgetFor<QListView>(*dialog_, IDC_SYNONYM_LIST);
             auto* box = dialog_->GetDlgItemAs<CListBox>(IDC_SYNONYM_LIST);
             if (!empty) {
                 box->AddString("one");
                 box->AddString("two");
             }
             list->setFocus();
-            list->setCurrentRow(empty ? -1 : 0, QItemSelectionModel::NoUpdate);
+            list->selectionModel()->setCurrentIndex(list->model()->index(empty ? -1 : 0, 0),
+                                                    QItemSelectionModel::NoUpdate);
             withFocus = list->viewport()->grab().toImage();
             widgetFor(*dialog_, IDC_WORD)->setFocus();
             without = list->viewport()->grab().toImage();
@@ -368,10 +368,8 @@ class MainDialogTest : public QObject, DialogTestBase<RecordingDlg> {
         int gotSelected = -99;
         runModal(*dialog_, [&] {
             auto* roots = dialog_->GetDlgItemAs<CListBox>(IDC_ROOT_LIST);
-            auto* list = widgetFor<QListWidget>(*dialog_, IDC_ROOT_LIST);
-            const auto entryCentre = [list](int row) {
-                return list->visualItemRect(list->item(row)).center();
-            };
+            auto* list = widgetFor<QListView>(*dialog_, IDC_ROOT_LIST);
+            const auto entryCentre = [list](int row) { return entryRect(list, row).center(); };
             switch (action) {
                 case ListAction::SelectByProgram:
                     QCOMPARE(roots->SetCurSel(3), 3);
@@ -422,7 +420,7 @@ class MainDialogTest : public QObject, DialogTestBase<RecordingDlg> {
         int selected = -99;
         runModal(*dialog_, [&] {
             auto* roots = dialog_->GetDlgItemAs<CListBox>(IDC_ROOT_LIST);
-            auto* list = widgetFor<QListWidget>(*dialog_, IDC_ROOT_LIST);
+            auto* list = widgetFor<QListView>(*dialog_, IDC_ROOT_LIST);
             roots->SetRedraw(false);
             roots->ResetContent();
             for (const char* root : {"one", "two", "three"}) {
@@ -431,12 +429,12 @@ class MainDialogTest : public QObject, DialogTestBase<RecordingDlg> {
             QCOMPARE(roots->InsertString(1, "between"), 1);
             roots->AddString("four");
             QCOMPARE(roots->SetCurSel(3), 3);
-            QCOMPARE(list->currentItem()->text(), QString("three"));
+            QCOMPARE(entryText(list, list->currentIndex().row()), QString("three"));
             roots->AddString("five");
             roots->SetRedraw(true);
             selected = roots->GetCurSel();
-            for (int i = 0; i < list->count(); ++i) {
-                shown << list->item(i)->text();
+            for (int i = 0; i < entryCount(list); ++i) {
+                shown << entryText(list, i);
             }
         });
         QCOMPARE(shown, (QStringList{"one", "between", "two", "three", "four", "five"}));
@@ -463,9 +461,10 @@ class MainDialogTest : public QObject, DialogTestBase<RecordingDlg> {
         QFETCH(int, selected);
         int gotSelected = -99;
         runModal(*dialog_, [&] {
-            auto* list = widgetFor<QListWidget>(*dialog_, IDC_ROOT_LIST);
+            auto* list = widgetFor<QListView>(*dialog_, IDC_ROOT_LIST);
             list->setFocus();
-            list->setCurrentRow(caret, QItemSelectionModel::NoUpdate);
+            list->selectionModel()->setCurrentIndex(list->model()->index(caret, 0),
+                                                    QItemSelectionModel::NoUpdate);
             dialog_->listEvents.clear();
             QTest::keyClick(list, static_cast<Qt::Key>(key));
             gotSelected = dialog_->GetDlgItemAs<CListBox>(IDC_ROOT_LIST)->GetCurSel();

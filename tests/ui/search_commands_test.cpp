@@ -8,7 +8,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPushButton>
@@ -33,7 +33,7 @@ const QString WORKING = "Working......";
 // Whenever the list's entries are painted, what they were at that moment.
 class PaintLog : public QObject {
   public:
-    explicit PaintLog(QListWidget* list) : list_(list) {
+    explicit PaintLog(QListView* list) : list_(list) {
         list_->viewport()->installEventFilter(this);
     }
     ~PaintLog() override { list_->viewport()->removeEventFilter(this); }
@@ -42,13 +42,13 @@ class PaintLog : public QObject {
 
   protected:
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint && list_->count() > 0) {
+        if (event->type() == QEvent::Paint && entryCount(list_) > 0) {
             // Only a paint that reaches the first entry has drawn it.
-            const QRect first = list_->visualItemRect(list_->item(0));
+            const QRect first = entryRect(list_, 0);
             if (static_cast<QPaintEvent*>(event)->region().intersects(first)) {
                 QStringList entries;
-                for (int i = 0; i < list_->count(); ++i) {
-                    entries << list_->item(i)->text();
+                for (int i = 0; i < entryCount(list_); ++i) {
+                    entries << entryText(list_, i);
                 }
                 painted << entries;
             }
@@ -57,7 +57,7 @@ class PaintLog : public QObject {
     }
 
   private:
-    QListWidget* list_;
+    QListView* list_;
 };
 
 // What the two lists show at one moment.
@@ -166,7 +166,7 @@ class SearchCommandsTest : public QObject, DialogTestBase<CQuillarborDlg> {
     void arrowKeysRebuildSynonyms() {
         runModal(*dialog_, [&] {
             run({"type *a*", "find"});  // large (chosen), great, small, café
-            QListWidget* roots = list(IDC_ROOT_LIST);
+            QListView* roots = list(IDC_ROOT_LIST);
             roots->setFocus();
             const struct {
                 Qt::Key key;
@@ -328,11 +328,11 @@ class SearchCommandsTest : public QObject, DialogTestBase<CQuillarborDlg> {
         runModal(*dialog_, [&] {
             run(steps);
             const QStringList history = historyEntries();
-            QListWidget* widget = this->list(list);
-            const QList<QListWidgetItem*> items = widget->findItems(entry, Qt::MatchExactly);
-            QVERIFY2(!items.isEmpty(), qPrintable(entry));
+            QListView* widget = this->list(list);
+            const int row = entryRow(widget, entry);
+            QVERIFY2(row >= 0, qPrintable(entry));
             QTest::mouseDClick(widget->viewport(), Qt::LeftButton, {},
-                               widget->visualItemRect(items.first()).center());
+                               entryRect(widget, row).center());
             const Lists after = lists();
             QLineEdit* edit = word()->lineEdit();
             QCOMPARE(edit->text(), field);
@@ -375,7 +375,7 @@ class SearchCommandsTest : public QObject, DialogTestBase<CQuillarborDlg> {
 
   private:
     QComboBox* word() const { return widgetFor<QComboBox>(*dialog_, IDC_WORD); }
-    QListWidget* list(int id) const { return widgetFor<QListWidget>(*dialog_, id); }
+    QListView* list(int id) const { return widgetFor<QListView>(*dialog_, id); }
     bool enabled(int id) const { return dialog_->GetDlgItem(id)->IsWindowEnabled(); }
 
     QStringList historyEntries() const {
@@ -388,17 +388,17 @@ class SearchCommandsTest : public QObject, DialogTestBase<CQuillarborDlg> {
 
     Lists lists() const {
         Lists now;
-        QListWidget* roots = list(IDC_ROOT_LIST);
-        for (int i = 0; i < roots->count(); ++i) {
-            now.roots << roots->item(i)->text();
+        QListView* roots = list(IDC_ROOT_LIST);
+        for (int i = 0; i < entryCount(roots); ++i) {
+            now.roots << entryText(roots, i);
         }
-        const QList<QListWidgetItem*> chosen = roots->selectedItems();
+        const QModelIndexList chosen = roots->selectionModel()->selectedIndexes();
         if (!chosen.isEmpty()) {
-            now.selectedRoot = chosen.first()->text();
+            now.selectedRoot = entryText(roots, chosen.first().row());
         }
-        QListWidget* synonyms = list(IDC_SYNONYM_LIST);
-        for (int i = 0; i < synonyms->count(); ++i) {
-            now.synonyms << synonyms->item(i)->text();
+        QListView* synonyms = list(IDC_SYNONYM_LIST);
+        for (int i = 0; i < entryCount(synonyms); ++i) {
+            now.synonyms << entryText(synonyms, i);
         }
         return now;
     }
@@ -426,13 +426,13 @@ class SearchCommandsTest : public QObject, DialogTestBase<CQuillarborDlg> {
             QWidget* button = widgetFor(*dialog_, id);
             return {button, button->rect().center()};
         }
-        QListWidget* widget = list(verb == "root" ? IDC_ROOT_LIST : IDC_SYNONYM_LIST);
-        const QList<QListWidgetItem*> items = widget->findItems(arg, Qt::MatchExactly);
-        if (items.isEmpty()) {
+        QListView* widget = list(verb == "root" ? IDC_ROOT_LIST : IDC_SYNONYM_LIST);
+        const int row = entryRow(widget, arg);
+        if (row < 0) {
             return {nullptr, {}};
         }
-        widget->scrollToItem(items.first());
-        return {widget->viewport(), widget->visualItemRect(items.first()).center()};
+        widget->scrollTo(widget->model()->index(row, 0));
+        return {widget->viewport(), entryRect(widget, row).center()};
     }
 
     void run(const QStringList& steps) {

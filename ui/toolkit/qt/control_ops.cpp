@@ -35,11 +35,10 @@ void backend::listInsert(HWND window, int index, const char* shown) {
         return;
     }
     if (!list->updatesEnabled() && index == list->countWithPending()) {
-        list->appendLater(toQString(shown));
+        list->appendLater(shown);
         return;
     }
-    list->takePending();
-    list->quietly([&] { list->insertItem(index, toQString(shown)); });
+    list->insertEntry(index, shown);
 }
 
 void backend::listReserve(HWND, int) {
@@ -56,16 +55,14 @@ void backend::listSelect(HWND window, int index) {
             list->clearSelection();
         } else {
             list->setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
-            list->scrollToItem(list->item(index));
+            list->scrollToRow(index);
         }
     });
 }
 
 void backend::listNameEntry(HWND window, int index, const char* name) {
-    ListWidget* list = listOf(window);
-    QListWidgetItem* entry = list != nullptr ? list->item(index) : nullptr;
-    if (entry != nullptr) {
-        entry->setData(Qt::AccessibleTextRole, toQString(name));
+    if (ListWidget* list = listOf(window)) {
+        list->setAccessibleName(index, toQString(name));
     }
 }
 

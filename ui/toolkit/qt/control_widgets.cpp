@@ -11,7 +11,10 @@
 
 #include "edit_filter.h"
 
-ListWidget::ListWidget(QWidget* parent) : QListWidget(parent) {
+ListWidget::ListWidget(QWidget* parent) : QListView(parent) {
+    // Made once every member is: adopting it as a child already sends this an event.
+    model_ = new ListModel(this);
+    setModel(model_);
     // Uniform sizes let a list of 30,000 entries fill in a few milliseconds instead of
     // measuring each entry in the next layout pass.
     setUniformItemSizes(true);
@@ -39,11 +42,11 @@ void ListWidget::mousePressEvent(QMouseEvent* event) {
         return;
     }
     tracking_ = true;
-    QListWidget::mousePressEvent(event);
+    QListView::mousePressEvent(event);
 }
 
 void ListWidget::mouseReleaseEvent(QMouseEvent* event) {
-    QListWidget::mouseReleaseEvent(event);
+    QListView::mouseReleaseEvent(event);
     if (tracking_ && event->button() == Qt::LeftButton) {
         tracking_ = false;
         if (!quiet_ && !selectedIndexes().isEmpty()) {
@@ -53,7 +56,7 @@ void ListWidget::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void ListWidget::mouseDoubleClickEvent(QMouseEvent* event) {
-    QListWidget::mouseDoubleClickEvent(event);
+    QListView::mouseDoubleClickEvent(event);
     // The second press of a double click says nothing, unless it landed on another entry
     // than the first click notified.
     if (tracking_) {
@@ -169,7 +172,7 @@ void ListWidget::keyPressEvent(QKeyEvent* event) {
         return;
     }
     if (!navigate(event)) {
-        QListWidget::keyPressEvent(event);
+        QListView::keyPressEvent(event);
     }
 }
 
@@ -203,34 +206,51 @@ bool ListWidget::navigate(QKeyEvent* event) {
         const int caret = currentRow() >= 0 ? currentRow() : 0;
         const int row = toFirst ? 0 : toLast ? count() - 1 : caret;
         quietly([&] { setCurrentRow(row, QItemSelectionModel::ClearAndSelect); });
-        scrollToItem(item(row));
+        scrollToRow(row);
     } else {
-        quietly([&] { QListWidget::keyPressEvent(event); });
+        quietly([&] { QListView::keyPressEvent(event); });
     }
     notifySelection();
     return true;
 }
 
+void ListWidget::setCurrentRow(int row, QItemSelectionModel::SelectionFlags how) {
+    selectionModel()->setCurrentIndex(model_->index(row), how);
+}
+
+void ListWidget::scrollToRow(int row) {
+    scrollTo(model_->index(row));
+}
+
+void ListWidget::insertEntry(int row, std::string shown) {
+    takePending();
+    quietly([&] { model_->insert(row, std::move(shown)); });
+}
+
+void ListWidget::setAccessibleName(int row, const QString& name) {
+    takePending();
+    model_->setAccessibleName(row, name);
+}
+
 void ListWidget::takePending() {
-    if (!pending_.isEmpty()) {
-        quietly([this] { insertItems(count(), pending_); });
-        pending_.clear();
+    if (!pending_.empty()) {
+        quietly([this] { model_->append(pending_); });
     }
 }
 
 void ListWidget::clearWithPending() {
     pending_.clear();
-    quietly([this] { clear(); });
+    quietly([this] { model_->clear(); });
 }
 
 bool ListWidget::event(QEvent* event) {
     takePending();
-    return QListWidget::event(event);
+    return QListView::event(event);
 }
 
 bool ListWidget::viewportEvent(QEvent* event) {
     takePending();
-    return QListWidget::viewportEvent(event);
+    return QListView::viewportEvent(event);
 }
 
 void ListWidget::notifySelection() {
@@ -239,7 +259,7 @@ void ListWidget::notifySelection() {
 }
 
 void ListWidget::paintEvent(QPaintEvent* event) {
-    QListWidget::paintEvent(event);
+    QListView::paintEvent(event);
     if (!hasFocus()) {
         return;
     }

@@ -4,9 +4,12 @@
 
 #include <QComboBox>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
+#include <string>
+#include <vector>
 
 #include "controls.h"
+#include "list_model.h"
 
 class EditFilter;
 
@@ -18,7 +21,7 @@ class EditFilter;
 // for a double click on the selected entry, and Ctrl+C asks the dialog to copy it. A right
 // click changes nothing; the Menu key leaves the dialog to open its window menu. With the
 // focus, a frame marks the caret's entry, or the first line of an empty list.
-class ListWidget final : public QListWidget {
+class ListWidget final : public QListView {
     Q_OBJECT
   public:
     explicit ListWidget(QWidget* parent);
@@ -32,11 +35,20 @@ class ListWidget final : public QListWidget {
         quiet_ = was;
     }
 
+    // The entries, as a list box numbers them.
+    int count() const { return model_->count(); }
+    QString entryText(int row) const { return model_->text(row); }
+    int currentRow() const { return currentIndex().row(); }  // -1 without a caret
+    void setCurrentRow(int row, QItemSelectionModel::SelectionFlags how);
+    void scrollToRow(int row);
+    void insertEntry(int row, std::string shown);
+    void setAccessibleName(int row, const QString& name);
+
     // Entries added at the end while updates are off wait and then go in together, since a
     // list is filled with tens of thousands and one insertion of them all costs a fraction of
     // one insertion each. Whatever looks at the list, events included, first takes them in.
     int countWithPending() const { return count() + static_cast<int>(pending_.size()); }
-    void appendLater(const QString& text) { pending_.append(text); }
+    void appendLater(std::string shown) { pending_.push_back(std::move(shown)); }
     void takePending();
     void clearWithPending();
 
@@ -60,8 +72,9 @@ class ListWidget final : public QListWidget {
     bool navigate(QKeyEvent* event);
     void notifySelection();
 
+    ListModel* model_ = nullptr;
     bool quiet_ = false;
-    QStringList pending_;
+    std::vector<std::string> pending_;
     // Set from a press on an entry to its release: the selection follows the mouse, and the
     // release notifies once.
     bool tracking_ = false;
