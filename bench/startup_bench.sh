@@ -14,7 +14,8 @@
 # The program has no switch to report its own timings, so the time to fill the root list is
 # estimated from outside: how much longer the window takes to appear with all records than
 # with data that holds none, less how much longer the load itself takes (quillarbor-cli info
-# on the same two files). Target: under a tenth of the load.
+# on the same two files). Both are taken with the cache warm: a decode runs beside Qt's start
+# and would hide the fill. Target: under a tenth of the load with the cache off.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -51,10 +52,10 @@ for name, data in (("full", full), ("empty", empty)):
     os.symlink(data, os.path.join(folders[name], "termData.lzma"))
 
 
-def timed(command, **kw):
+def timed(command, cache=False):
     t0 = time.monotonic()
     subprocess.run(command, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, check=True,
-                   env=dict(os.environ, **NO_CACHE), **kw)
+                   env=os.environ if cache else dict(os.environ, **NO_CACHE))
     return time.monotonic() - t0
 
 
@@ -78,7 +79,8 @@ def to_window(x, folder, cache=False):
 
 
 decode = ["xz", "--format=lzma", "--decompress", "--stdout", full]
-samples = {k: [] for k in ("window", "window_warm", "xz", "window_empty", "info", "info_empty")}
+samples = {k: [] for k in ("window", "window_warm", "xz", "window_empty_warm", "info",
+                           "info_empty", "info_warm", "info_empty_warm")}
 try:
     with XSession() as x:
         for r in range(rounds + 1):  # round 0 warms the caches and is not counted
@@ -86,9 +88,11 @@ try:
                 "xz": timed(decode),
                 "window": to_window(x, folders["full"]),
                 "window_warm": to_window(x, folders["full"], cache=True),
-                "window_empty": to_window(x, folders["empty"]),
+                "window_empty_warm": to_window(x, folders["empty"], cache=True),
                 "info": timed([cli, "--data", full, "info"]),
                 "info_empty": timed([cli, "--data", empty, "info"]),
+                "info_warm": timed([cli, "--data", full, "info"], cache=True),
+                "info_empty_warm": timed([cli, "--data", empty, "info"], cache=True),
             }
             if r:
                 for k, v in got.items():
@@ -99,7 +103,7 @@ finally:
 ms = {k: 1000 * statistics.median(v) for k, v in samples.items()}
 ratio = ms["window"] / ms["xz"]
 load = ms["info"] - ms["info_empty"]
-fill = (ms["window"] - ms["window_empty"]) - load
+fill = (ms["window_warm"] - ms["window_empty_warm"]) - (ms["info_warm"] - ms["info_empty_warm"])
 warm_ratio = ms["window_warm"] / ms["xz"]
 start_ok, fill_ok, warm_ok = ratio <= 1.30, fill < load / 10, warm_ratio <= 0.30
 
@@ -114,10 +118,12 @@ row("quillarbor, cache warm: start to window mapped", f"{ms['window_warm']:.1f} 
 row("xz --format=lzma -d (the floor)", f"{ms['xz']:.1f} ms")
 row("ratio, cache off", f"{ratio:.3f}", f"  target <= 1.30  {'PASS' if start_ok else 'FAIL'}")
 row("ratio, cache warm", f"{warm_ratio:.3f}", f"  target <= 0.30  {'PASS' if warm_ok else 'FAIL'}")
-print("root list fill, estimated (window's growth with all records minus the load's)")
-row("quillarbor on data without records", f"{ms['window_empty']:.1f} ms")
-row("quillarbor-cli info, all records", f"{ms['info']:.1f} ms")
-row("quillarbor-cli info, no records", f"{ms['info_empty']:.1f} ms")
+print("root list fill, estimated with the cache warm (the window's growth with all records")
+print("minus the load's)")
+row("quillarbor on data without records", f"{ms['window_empty_warm']:.1f} ms")
+row("quillarbor-cli info, all records", f"{ms['info_warm']:.1f} ms")
+row("quillarbor-cli info, no records", f"{ms['info_empty_warm']:.1f} ms")
+row("quillarbor-cli info, cache off (the load)", f"{load:.1f} ms")
 row("fill estimate", f"{fill:.1f} ms",
     f"  target < {load / 10:.1f} ms (a tenth of the load)  {'PASS' if fill_ok else 'FAIL'}")
 sys.exit(0 if start_ok and fill_ok and warm_ok else 1)
