@@ -31,8 +31,16 @@ struct FirstByte {
 bool TermData::findRoots(const char* pattern) {
     const WildPattern compiled(pattern);
     const FirstByte first(compiled);
+    const std::uint32_t need = compiled.letters();
     shownCount = 0;
     for (std::int32_t i = 0; i < recordCount && shownCount >= 0; ++i) {
+        if ((termLetters[rootTerms[i]] & need) != need) {
+            continue;
+        }
+        if (compiled.lettersDecide()) {
+            shownRoots[shownCount++] = i;
+            continue;
+        }
         if (!first.admits(roots[i])) {
             continue;
         }
@@ -50,10 +58,20 @@ bool TermData::findRoots(const char* pattern) {
 bool TermData::markMatchingTerms(const char* pattern) {
     const WildPattern compiled(pattern);
     const FirstByte first(compiled);
+    const std::uint32_t need = compiled.letters();
+    if (compiled.lettersDecide()) {
+        unsigned char any = 0;
+        for (std::int32_t k = 0; k < termCount; ++k) {
+            const auto mark = static_cast<unsigned char>((termLetters[k] & need) == need);
+            termMarks[k] = mark;
+            any |= mark;
+        }
+        return any != 0;
+    }
     std::memset(termMarks, 0, static_cast<std::size_t>(termCount));
     bool marked = false;
     for (std::int32_t k = 0; k < termCount; ++k) {
-        if (!first.admits(terms[k])) {
+        if ((termLetters[k] & need) != need || !first.admits(terms[k])) {
             continue;
         }
         const int result = compiled.match(terms[k]);

@@ -16,6 +16,7 @@
 #include "record_check.h"
 #include "record_numbers.h"
 #include "term_cache.h"
+#include "term_letters.h"
 #include "term_tables.h"
 
 namespace termdb {
@@ -193,6 +194,7 @@ bool buildTermTables(TermData& data) {
     if (!allocateTermTables(data, data.termCount, recordCount, true)) {
         return memoryFailure(data);
     }
+    fillTermLetters(data);
     std::memcpy(data.terms, termTable.get(),
                 static_cast<std::size_t>(termCount) * sizeof(const char*));
     // In the block just made.

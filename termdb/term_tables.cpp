@@ -44,6 +44,7 @@ void dropTermTables(TermData& data) {
     data.numberStarts = nullptr;
     data.recordNumbers = nullptr;
     data.rootTerms = nullptr;
+    data.termLetters = nullptr;
 }
 
 bool allocateTermTables(TermData& data, std::int32_t termCount, std::int32_t recordCount,
@@ -54,8 +55,9 @@ bool allocateTermTables(TermData& data, std::int32_t termCount, std::int32_t rec
     const std::size_t slots = static_cast<std::size_t>(recordCount) + 1;
     const std::size_t pointerBytes = (terms + 2 * slots) * sizeof(const char*);
     const std::size_t shownBytes = slots * sizeof(std::int32_t);
-    // numberStarts and rootTerms, when the block holds them.
-    const std::size_t startBytes = withNumberStarts ? 2 * slots * sizeof(std::int32_t) : 0;
+    // numberStarts, rootTerms and termLetters, when the block holds them.
+    const std::size_t startBytes =
+        withNumberStarts ? 2 * slots * sizeof(std::int32_t) + terms * sizeof(std::uint32_t) : 0;
     const std::size_t total = pointerBytes + shownBytes + startBytes + terms + 1;
     auto* block = static_cast<unsigned char*>(std::malloc(total));
     if (block == nullptr) {
@@ -69,6 +71,9 @@ bool allocateTermTables(TermData& data, std::int32_t termCount, std::int32_t rec
     data.shownRoots = reinterpret_cast<std::int32_t*>(block + pointerBytes);
     data.numberStarts = withNumberStarts ? data.shownRoots + slots : nullptr;
     data.rootTerms = withNumberStarts ? data.shownRoots + 2 * slots : nullptr;
+    data.termLetters = withNumberStarts
+                           ? reinterpret_cast<const std::uint32_t*>(data.shownRoots + 3 * slots)
+                           : nullptr;
     data.termMarks = block + pointerBytes + shownBytes + startBytes;
     data.termMarks[terms] = 0;  // the mark of every number that names no term
     for (std::size_t i = 0; i < slots; ++i) {
