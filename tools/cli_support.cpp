@@ -55,6 +55,23 @@ namespace {
 // The errno value of the first write to standard output that failed, or 0.
 int outputError = 0;
 
+// Standard output's lines not yet handed to writeStdout: a search may print tens of
+// thousands of them, and one write of many costs what one of a single line does. Whole
+// lines only, so that each piece is whole UTF-8.
+std::string pending;
+constexpr std::size_t PENDING_LIMIT = 1 << 16;
+
+void writePending() {
+    if (pending.empty()) {
+        return;
+    }
+    const int error = writeStdout(pending);
+    if (outputError == 0) {
+        outputError = error;
+    }
+    pending.clear();
+}
+
 bool isControl(unsigned char byte) {
     return byte < 0x20 || byte == 0x7F || byte == 0x81 || byte == 0x8D || byte == 0x8F ||
            byte == 0x90 || byte == 0x9D;
@@ -81,23 +98,27 @@ std::string visibleTerm(std::string_view term) {
 }
 
 void writeOut(std::string_view text) {
-    const int error = writeStdout(text);
-    if (outputError == 0) {
-        outputError = error;
+    pending += text;
+    if (pending.size() >= PENDING_LIMIT) {
+        writePending();
     }
 }
 
 void printTerm(const char* prefix, const char* term) {
-    // One buffer for every line: a search may print tens of thousands of them.
-    static std::string line;
-    line.assign(prefix);
-    if (stdoutIsTerminal()) {
-        line += visibleTerm(term);
-    } else {
-        cp1252::appendCp1252AsUtf8(line, term);
+    static const bool terminal = stdoutIsTerminal();
+    if (pending.capacity() < PENDING_LIMIT) {
+        pending.reserve(2 * PENDING_LIMIT);
     }
-    line += '\n';
-    writeOut(line);
+    pending += prefix;
+    if (terminal) {
+        pending += visibleTerm(term);
+    } else {
+        cp1252::appendCp1252AsUtf8(pending, term);
+    }
+    pending += '\n';
+    if (pending.size() >= PENDING_LIMIT) {
+        writePending();
+    }
 }
 
 void printError(const char* format, ...) {
@@ -111,12 +132,14 @@ void printError(const char* format, ...) {
         std::string text(static_cast<std::size_t>(length) + 1, '\0');
         std::vsnprintf(text.data(), text.size(), format, again);
         text.pop_back();
+        writePending();  // what was printed before the message comes out before it
         writeStderr(text);
     }
     va_end(again);
 }
 
 int finishOutput(int status) {
+    writePending();
     const int error = flushStdout();
     if (outputError == 0) {
         outputError = error;
