@@ -122,6 +122,18 @@ int fewMarkedTerms(const unsigned char* marks, std::int32_t termCount,
 // near their start, and the reverse search goes record by record, the root first.
 constexpr std::int32_t DENSE_SHARE = 4;
 
+// How far ahead the dense reverse search fetches the numbers of a record with no marked
+// root.
+constexpr std::int32_t RECORDS_AHEAD = 32;
+
+inline void prefetch(const void* at) {
+#if defined(__GNUC__)
+    __builtin_prefetch(at);
+#else
+    (void)at;
+#endif
+}
+
 // The number of marked terms.
 std::int32_t countMarks(const unsigned char* marks, std::int32_t termCount) {
     std::int32_t count = 0;
@@ -244,8 +256,14 @@ void TermData::collectMarkedRoots() {
     };
     if (DENSE_SHARE * countMarks(termMarks, termCount) >= termCount) {
         // Many marks: most records are listed for their root, which the root table tells
-        // without reading the record's numbers at all.
+        // without reading the record's numbers at all. The numbers of each of the others
+        // are asked of memory RECORDS_AHEAD records early (far apart in a large mapping,
+        // they are seldom cached), so that their fetches overlap instead of coming one by
+        // one.
         for (std::int32_t i = 0; i < recordCount; ++i) {
+            if (recordCount - i > RECORDS_AHEAD && mark(rootTerms[i + RECORDS_AHEAD]) == 0) {
+                prefetch(n + numberStarts[i + RECORDS_AHEAD]);
+            }
             std::int32_t j = numberStarts[i];
             const std::int32_t stop = numberStarts[i + 1];
             if (mark(rootTerms[i]) == 0) {
