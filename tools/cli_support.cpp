@@ -55,26 +55,47 @@ namespace {
 // The errno value of the first write to standard output that failed, or 0.
 int outputError = 0;
 
-// Standard output's lines not yet handed to writeStdout: a search may print tens of
-// thousands of them, and one write of many costs what one of a single line does. Whole
-// lines only, so that each piece is whole UTF-8.
-std::string pending;
-constexpr std::size_t PENDING_LIMIT = 1 << 16;
-
-void writePending() {
-    if (pending.empty()) {
-        return;
-    }
-    const int error = writeStdout(pending);
-    if (outputError == 0) {
-        outputError = error;
-    }
-    pending.clear();
-}
-
 bool isControl(unsigned char byte) {
     return byte < 0x20 || byte == 0x7F || byte == 0x81 || byte == 0x8D || byte == 0x8F ||
            byte == 0x90 || byte == 0x9D;
+}
+
+// Standard output's text not yet handed to writeStdout: a search may print tens of
+// thousands of lines, and one write of many costs what one of a single line does. Only
+// whole texts and lines go in, so that each piece is whole UTF-8.
+constexpr std::size_t PENDING_SIZE = 1 << 16;
+char pending[PENDING_SIZE];
+std::size_t pendingUsed = 0;
+
+void noteOutputError(int error) {
+    if (outputError == 0) {
+        outputError = error;
+    }
+}
+
+void writePending() {
+    if (pendingUsed > 0) {
+        noteOutputError(writeStdout(std::string_view(pending, pendingUsed)));
+        pendingUsed = 0;
+    }
+}
+
+// Room for size more bytes in pending, writing out what it holds if need be; false when
+// size is more than pending can hold at all.
+bool makeRoom(std::size_t size) {
+    if (size > PENDING_SIZE - pendingUsed) {
+        writePending();
+    }
+    return size <= PENDING_SIZE;
+}
+
+void appendPending(std::string_view text) {
+    if (makeRoom(text.size())) {
+        std::memcpy(pending + pendingUsed, text.data(), text.size());
+        pendingUsed += text.size();
+    } else {
+        noteOutputError(writeStdout(text));
+    }
 }
 
 }  // namespace
@@ -98,27 +119,40 @@ std::string visibleTerm(std::string_view term) {
 }
 
 void writeOut(std::string_view text) {
-    pending += text;
-    if (pending.size() >= PENDING_LIMIT) {
-        writePending();
-    }
+    appendPending(text);
 }
 
 void printTerm(const char* prefix, const char* term) {
     static const bool terminal = stdoutIsTerminal();
-    if (pending.capacity() < PENDING_LIMIT) {
-        pending.reserve(2 * PENDING_LIMIT);
+    const std::size_t prefixLength = std::strlen(prefix);
+    const std::size_t length = std::strlen(term);
+    // Nearly every term is ASCII, which stands for itself in UTF-8: it is copied as it is
+    // checked, and converted only when a byte turns out to be 0x80 or above.
+    if (!terminal && makeRoom(prefixLength + length + 1)) {
+        char* out = pending + pendingUsed;
+        std::memcpy(out, prefix, prefixLength);
+        out += prefixLength;
+        unsigned char bits = 0;
+        for (std::size_t i = 0; i < length; ++i) {
+            const auto byte = static_cast<unsigned char>(term[i]);
+            out[i] = static_cast<char>(byte);
+            bits |= byte;
+        }
+        if (bits < 0x80) {
+            out[length] = '\n';
+            pendingUsed += prefixLength + length + 1;
+            return;
+        }
     }
-    pending += prefix;
+    static std::string line;  // keeps its capacity from line to line
+    line.assign(prefix, prefixLength);
     if (terminal) {
-        pending += visibleTerm(term);
+        line += visibleTerm(std::string_view(term, length));
     } else {
-        cp1252::appendCp1252AsUtf8(pending, term);
+        cp1252::appendCp1252AsUtf8(line, std::string_view(term, length));
     }
-    pending += '\n';
-    if (pending.size() >= PENDING_LIMIT) {
-        writePending();
-    }
+    line += '\n';
+    appendPending(line);
 }
 
 void printError(const char* format, ...) {
