@@ -31,14 +31,9 @@
 #include <vector>
 
 #include "cache_dir.h"
+#include "content_hash.h"
 #include "mapped_file.h"
 #include "term_tables.h"
-
-// Header-only, so the cross build needs no library of it; XXH3 hashes at memory speed
-// (about 20 GB/s here against CRC-64's 1 to 3), and a warm start hashes the whole data file
-// and checks several megabytes of the cache.
-#define XXH_INLINE_ALL
-#include <xxhash.h>
 
 namespace termdb {
 namespace {
@@ -76,12 +71,12 @@ std::uint64_t checksumOf(const CacheHeader& header, const char* text, const char
                          std::size_t tableBytes) {
     CacheHeader zeroed = header;
     zeroed.checksum = 0;
-    XXH3_state_t state;
-    XXH3_64bits_reset(&state);
-    XXH3_64bits_update(&state, &zeroed, sizeof zeroed);
-    XXH3_64bits_update(&state, text, static_cast<std::size_t>(header.termSectionLength) + 1);
-    XXH3_64bits_update(&state, tables, tableBytes);
-    return XXH3_64bits_digest(&state);
+    const HashPiece pieces[] = {
+        {&zeroed, sizeof zeroed},
+        {text, static_cast<std::size_t>(header.termSectionLength) + 1},
+        {tables, tableBytes},
+    };
+    return contentHash(pieces, 3);
 }
 
 // Whether values rise (strictly: each above the one before). A valid cache is read whole
@@ -242,7 +237,8 @@ bool hashDataFile(const char* fileName, DataFileKey& key) {
     if (bytes == nullptr) {
         return false;
     }
-    key = {XXH3_64bits(bytes, size), static_cast<std::int64_t>(size)};
+    const HashPiece whole{bytes, size};
+    key = {contentHash(&whole, 1), static_cast<std::int64_t>(size)};
     unmapFile(bytes, size);
     return true;
 }
