@@ -267,11 +267,8 @@ void TermData::collectMarkedRoots() {
             std::int32_t j = numberStarts[i];
             const std::int32_t stop = numberStarts[i + 1];
             if (mark(rootTerms[i]) == 0) {
-                for (; stop - j >= 8 &&
-                       (mark(n[j]) | mark(n[j + 1]) | mark(n[j + 2]) | mark(n[j + 3]) |
-                        mark(n[j + 4]) | mark(n[j + 5]) | mark(n[j + 6]) | mark(n[j + 7])) == 0;
-                     j += 8) {
-                }
+                // With a quarter or more of the terms marked, a marked one comes within a
+                // few numbers: they are read one by one, not in blocks.
                 for (; j < stop && mark(n[j]) == 0; ++j) {
                 }
                 if (j == stop) {
