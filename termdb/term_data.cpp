@@ -194,9 +194,9 @@ bool buildTermTables(TermData& data) {
     if (!allocateTermTables(data, data.termCount, recordCount, true)) {
         return memoryFailure(data);
     }
-    fillTermLetters(data);
     std::memcpy(data.terms, termTable.get(),
                 static_cast<std::size_t>(termCount) * sizeof(const char*));
+    fillTermLetters(data);
     // In the block just made.
     auto* starts = const_cast<std::int32_t*>(data.numberStarts);
     auto* rootTerms = const_cast<std::int32_t*>(data.rootTerms);

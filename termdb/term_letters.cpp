@@ -1,14 +1,12 @@
 #include "term_letters.h"
 
-#include <cstddef>
-
 #include "wild_match.h"
 
 namespace termdb {
 namespace {
 
-// letterBit for every byte: a start computes some 15 million of them (the cold one) and a
-// lookup takes no branch.
+// letterBit for every byte: the decode looks up each byte of the term section (about a
+// million), and a lookup takes no branch.
 struct LetterTable {
     std::uint32_t bits[256];
     constexpr LetterTable() : bits{} {
@@ -46,20 +44,8 @@ std::uint32_t patternLetters(const char* pattern) {
 
 void fillTermLetters(TermData& data) {
     auto* out = const_cast<std::uint32_t*>(data.termLetters);
-    const auto* p = reinterpret_cast<const unsigned char*>(data.text);
-    const unsigned char* const end = p + data.textLength;
-    std::int32_t k = 0;
-    std::uint32_t letters = 0;
-    for (; k < data.termCount && p < end; ++p) {
-        if (*p == '\0') {
-            out[k++] = letters;
-            letters = 0;
-        } else {
-            letters |= LETTERS.bits[*p];
-        }
-    }
-    for (; k < data.termCount; ++k) {
-        out[k] = ~0u;
+    for (std::int32_t k = 0; k < data.termCount; ++k) {
+        out[k] = termLetters(data.terms[k]);
     }
 }
 

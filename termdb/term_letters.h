@@ -38,10 +38,8 @@ std::uint32_t termLetters(const char* term);
 // before that star is all that a text must meet to reach the star limit.
 std::uint32_t patternLetters(const char* pattern);
 
-// Sets data.termLetters[k] = termLetters(terms[k]) for each of the data.termCount terms,
-// reading them from the term section at the start of data.text (term 0, NUL, term 1, NUL,
-// ...); never reads past data.textLength, and gives every term it cannot find there all bits,
-// so that it is never filtered out. The table must be allocated and writable.
+// Sets data.termLetters[k] = termLetters(data.terms[k]) for each of the data.termCount
+// terms. The terms table must be filled, and the letters table allocated and writable.
 void fillTermLetters(TermData& data);
 
 }  // namespace termdb
