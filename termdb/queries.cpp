@@ -31,8 +31,16 @@ struct FirstByte {
 bool TermData::findRoots(const char* pattern) {
     const WildPattern compiled(pattern);
     const FirstByte first(compiled);
+    const std::uint32_t need = compiled.letters();
     shownCount = 0;
     for (std::int32_t i = 0; i < recordCount && shownCount >= 0; ++i) {
+        if ((termLetters[rootTerms[i]] & need) != need) {
+            continue;
+        }
+        if (compiled.lettersDecide()) {
+            shownRoots[shownCount++] = i;
+            continue;
+        }
         if (!first.admits(roots[i])) {
             continue;
         }
@@ -50,10 +58,20 @@ bool TermData::findRoots(const char* pattern) {
 bool TermData::markMatchingTerms(const char* pattern) {
     const WildPattern compiled(pattern);
     const FirstByte first(compiled);
+    const std::uint32_t need = compiled.letters();
+    if (compiled.lettersDecide()) {
+        unsigned char any = 0;
+        for (std::int32_t k = 0; k < termCount; ++k) {
+            const auto mark = static_cast<unsigned char>((termLetters[k] & need) == need);
+            termMarks[k] = mark;
+            any |= mark;
+        }
+        return any != 0;
+    }
     std::memset(termMarks, 0, static_cast<std::size_t>(termCount));
     bool marked = false;
     for (std::int32_t k = 0; k < termCount; ++k) {
-        if (!first.admits(terms[k])) {
+        if ((termLetters[k] & need) != need || !first.admits(terms[k])) {
             continue;
         }
         const int result = compiled.match(terms[k]);
@@ -103,6 +121,18 @@ int fewMarkedTerms(const unsigned char* marks, std::int32_t termCount,
 // From this share of marked terms on (1 in DENSE_SHARE), most records hold a marked term
 // near their start, and the reverse search goes record by record, the root first.
 constexpr std::int32_t DENSE_SHARE = 4;
+
+// How far ahead the dense reverse search fetches the numbers of a record with no marked
+// root.
+constexpr std::int32_t RECORDS_AHEAD = 32;
+
+inline void prefetch(const void* at) {
+#if defined(__GNUC__)
+    __builtin_prefetch(at);
+#else
+    (void)at;
+#endif
+}
 
 // The number of marked terms.
 std::int32_t countMarks(const unsigned char* marks, std::int32_t termCount) {
@@ -226,16 +256,19 @@ void TermData::collectMarkedRoots() {
     };
     if (DENSE_SHARE * countMarks(termMarks, termCount) >= termCount) {
         // Many marks: most records are listed for their root, which the root table tells
-        // without reading the record's numbers at all.
+        // without reading the record's numbers at all. The numbers of each of the others
+        // are asked of memory RECORDS_AHEAD records early (far apart in a large mapping,
+        // they are seldom cached), so that their fetches overlap instead of coming one by
+        // one.
         for (std::int32_t i = 0; i < recordCount; ++i) {
+            if (recordCount - i > RECORDS_AHEAD && mark(rootTerms[i + RECORDS_AHEAD]) == 0) {
+                prefetch(n + numberStarts[i + RECORDS_AHEAD]);
+            }
             std::int32_t j = numberStarts[i];
             const std::int32_t stop = numberStarts[i + 1];
             if (mark(rootTerms[i]) == 0) {
-                for (; stop - j >= 8 &&
-                       (mark(n[j]) | mark(n[j + 1]) | mark(n[j + 2]) | mark(n[j + 3]) |
-                        mark(n[j + 4]) | mark(n[j + 5]) | mark(n[j + 6]) | mark(n[j + 7])) == 0;
-                     j += 8) {
-                }
+                // With a quarter or more of the terms marked, a marked one comes within a
+                // few numbers: they are read one by one, not in blocks.
                 for (; j < stop && mark(n[j]) == 0; ++j) {
                 }
                 if (j == stop) {

@@ -11,12 +11,13 @@
 //   rootTerms     recordCount int32: each record's root term number
 //   numberStarts  recordCount + 1 int32: where each record's numbers begin in numbers
 //   termStarts    termCount int32: each term's offset in the text (the term scan's result)
+//   termLetters   termCount uint32: which letters each term holds (term_letters.h)
 //   numbers       numberCount int32: every record's numbers
 //
 // Every section's place follows from the counts, so the header stores none. Before any
 // use, a cache must match the key and the file's real size, carry a good checksum over the
-// header, the term section, the record starts, the roots, the number starts and the term
-// starts, and have
+// header, the term section, the record starts, the roots, the number starts, the term
+// starts and the term letters, and have
 // tables that point inside the text and the numbers: starts ascending, roots and the counts
 // of terms matching. What only a search reads, the record section and the numbers, is
 // not read at start (that would cost what the cache saves); every reading of those is
@@ -30,14 +31,9 @@
 #include <vector>
 
 #include "cache_dir.h"
+#include "content_hash.h"
 #include "mapped_file.h"
 #include "term_tables.h"
-
-// Header-only, so the cross build needs no library of it; XXH3 hashes at memory speed
-// (about 20 GB/s here against CRC-64's 1 to 3), and a warm start hashes the whole data file
-// and checks several megabytes of the cache.
-#define XXH_INLINE_ALL
-#include <xxhash.h>
 
 namespace termdb {
 namespace {
@@ -49,6 +45,7 @@ struct Layout {
     std::uint64_t rootTerms;
     std::uint64_t numberStarts;
     std::uint64_t termStarts;
+    std::uint64_t termLetters;
     std::uint64_t numbers;
     std::uint64_t end;
 };
@@ -62,7 +59,8 @@ Layout layoutFor(const CacheHeader& h) {
     l.rootTerms = l.recordStarts + four * (static_cast<std::uint64_t>(h.recordCount) + 1);
     l.numberStarts = l.rootTerms + four * static_cast<std::uint64_t>(h.recordCount);
     l.termStarts = l.numberStarts + four * (static_cast<std::uint64_t>(h.recordCount) + 1);
-    l.numbers = l.termStarts + four * static_cast<std::uint64_t>(h.termCount);
+    l.termLetters = l.termStarts + four * static_cast<std::uint64_t>(h.termCount);
+    l.numbers = l.termLetters + four * static_cast<std::uint64_t>(h.termCount);
     l.end = l.numbers + four * static_cast<std::uint64_t>(h.numberCount);
     return l;
 }
@@ -73,12 +71,12 @@ std::uint64_t checksumOf(const CacheHeader& header, const char* text, const char
                          std::size_t tableBytes) {
     CacheHeader zeroed = header;
     zeroed.checksum = 0;
-    XXH3_state_t state;
-    XXH3_64bits_reset(&state);
-    XXH3_64bits_update(&state, &zeroed, sizeof zeroed);
-    XXH3_64bits_update(&state, text, static_cast<std::size_t>(header.termSectionLength) + 1);
-    XXH3_64bits_update(&state, tables, tableBytes);
-    return XXH3_64bits_digest(&state);
+    const HashPiece pieces[] = {
+        {&zeroed, sizeof zeroed},
+        {text, static_cast<std::size_t>(header.termSectionLength) + 1},
+        {tables, tableBytes},
+    };
+    return contentHash(pieces, 3);
 }
 
 // Whether values rise (strictly: each above the one before). A valid cache is read whole
@@ -177,12 +175,12 @@ std::string cacheFileName(const DataFileKey& key) {
     return name;
 }
 
-// The cache's tables for data: record starts, roots, number starts, term starts (one run of
-// int32, as the file holds them).
+// The cache's tables for data: record starts, roots, number starts, term starts, term
+// letters (one run of 4-byte words, as the file holds them).
 std::vector<std::int32_t> cacheTables(const TermData& data) {
     const auto records = static_cast<std::size_t>(data.recordCount);
     const auto terms = static_cast<std::size_t>(data.termCount);
-    std::vector<std::int32_t> tables(3 * records + 2 + terms);
+    std::vector<std::int32_t> tables(3 * records + 2 + 2 * terms);
     for (std::size_t i = 0; i <= records; ++i) {
         tables[i] = static_cast<std::int32_t>(data.records[i] - data.text);
     }
@@ -194,6 +192,8 @@ std::vector<std::int32_t> cacheTables(const TermData& data) {
     for (std::size_t k = 0; k < terms; ++k) {
         tables[3 * records + 2 + k] = static_cast<std::int32_t>(data.terms[k] - data.text);
     }
+    std::memcpy(tables.data() + 3 * records + 2 + terms, data.termLetters,
+                terms * sizeof(std::uint32_t));
     return tables;
 }
 
@@ -237,7 +237,8 @@ bool hashDataFile(const char* fileName, DataFileKey& key) {
     if (bytes == nullptr) {
         return false;
     }
-    key = {XXH3_64bits(bytes, size), static_cast<std::int64_t>(size)};
+    const HashPiece whole{bytes, size};
+    key = {contentHash(&whole, 1), static_cast<std::int64_t>(size)};
     unmapFile(bytes, size);
     return true;
 }
@@ -286,6 +287,7 @@ bool adoptTermCache(TermData& data, const void* bytes, std::size_t size, const D
     data.roots[h.recordCount] = nullptr;
     data.numberStarts = reinterpret_cast<const std::int32_t*>(base + l.numberStarts);
     data.rootTerms = rootTerms;
+    data.termLetters = reinterpret_cast<const std::uint32_t*>(base + l.termLetters);
     data.recordNumbers = reinterpret_cast<const std::int32_t*>(base + l.numbers);
     data.errorCode = 0;
     data.errorText = "";

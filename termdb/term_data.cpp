@@ -17,6 +17,7 @@
 #include "record_check.h"
 #include "record_numbers.h"
 #include "term_cache.h"
+#include "term_letters.h"
 #include "term_tables.h"
 
 namespace termdb {
@@ -230,6 +231,7 @@ bool buildTermTablesAsDecoded(TermData& data, GrowingText& growing) {
     }
     std::memcpy(data.terms, termTable.get(),
                 static_cast<std::size_t>(termCount) * sizeof(const char*));
+    fillTermLetters(data);
     // In the block just made.
     auto* starts = const_cast<std::int32_t*>(data.numberStarts);
     auto* rootTerms = const_cast<std::int32_t*>(data.rootTerms);

@@ -24,6 +24,7 @@ inline constexpr const char* TERM_DATA_FILE_NAME = "termData.lzma";
 // term_cache) look inside.
 struct TermStorage {
     void* tables = nullptr;         // one heap block: terms, records, roots, shownRoots, marks
+                                    // (and, after a decode, numberStarts, rootTerms, termLetters)
     void* numbers = nullptr;        // heap block of the parsed record numbers, when built here
     char* ownedText = nullptr;      // the decoded text, when it is not in a cache mapping
     const void* mapping = nullptr;  // the mapped cache file the text and numbers lie in
@@ -60,6 +61,9 @@ struct TermData {
     const std::int32_t* recordNumbers = nullptr;  // [numberStarts[recordCount]]
     const std::int32_t* rootTerms = nullptr;      // [recordCount] each record's first number
     std::int32_t longestRecord = 0;               // the most numbers one record holds
+    // Which letters each term holds (term_letters.h): a term lacking one of a pattern's
+    // letters cannot match it, which the searches test before matching.
+    const std::uint32_t* termLetters = nullptr;  // [termCount]
 
     TermStorage storage;
 

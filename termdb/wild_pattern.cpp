@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "ascii_fold.h"
+#include "term_letters.h"
 #include "wild_match.h"
 
 namespace termdb {
@@ -33,7 +34,8 @@ WildPattern::WildPattern(const char* pattern)
       literal_(pattern),
       literalLength_(0),
       leadLength_(std::strcspn(pattern, "*?")),
-      shape_(Shape::General) {
+      shape_(Shape::General),
+      letters_(patternLetters(pattern)) {
     std::size_t leadingStars = 0;
     while (pattern[leadingStars] == '*') {
         ++leadingStars;
@@ -62,6 +64,11 @@ WildPattern::WildPattern(const char* pattern)
     } else {
         shape_ = Shape::Exact;
     }
+    // One byte whose bit stands for it alone (a letter in either case, the blank, '-'),
+    // anywhere in the text: present exactly when the bit is.
+    const bool oneByteAnywhere =
+        shape_ == Shape::Contains && literalLength == 1 && (letters_ & OTHER_LETTER) == 0;
+    lettersDecide_ = oneByteAnywhere || (shape_ == Shape::Prefix && literalLength == 0);
 }
 
 int WildPattern::match(const char* text) const {

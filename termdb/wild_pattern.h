@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 namespace termdb {
 
@@ -28,12 +29,22 @@ class WildPattern {
     // returns true. A sweep tests that inline first and calls match() only for the rest.
     bool firstByte(unsigned char& lower, unsigned char& upper) const;
 
+    // The letter bits (term_letters.h) that a text must hold for match() to give anything
+    // but WILD_NO_MATCH; a sweep tests them against each term's before all else.
+    std::uint32_t letters() const { return letters_; }
+    // Whether holding letters() is the whole answer: match() gives WILD_MATCH exactly for the
+    // texts that hold them. So for stars alone, and for a Contains pattern of one letter, a
+    // blank or a '-' ("*e*").
+    bool lettersDecide() const { return lettersDecide_; }
+
   private:
     const char* pattern_;
     const char* literal_;  // the literal part of an Exact, Prefix, Suffix or Contains pattern
     std::size_t literalLength_;
     std::size_t leadLength_;  // General: the literal bytes before the first '*' or '?'
     Shape shape_;
+    std::uint32_t letters_;
+    bool lettersDecide_ = false;
 };
 
 }  // namespace termdb

@@ -302,6 +302,15 @@ INSTANTIATE_TEST_SUITE_P(
                    setField<std::int32_t>(b, tableEntry(b, 3 * records + 3), 0);
                },
                true},
+        Damage{"TermLettersFlipped",
+               [](std::string& b) {
+                   const auto records = static_cast<std::size_t>(
+                       field<std::int32_t>(b, offsetof(CacheHeader, recordCount)));
+                   const auto terms = static_cast<std::size_t>(
+                       field<std::int32_t>(b, offsetof(CacheHeader, termCount)));
+                   b[tableEntry(b, 3 * records + 2 + terms)] ^= 1;
+               },
+               false},
         Damage{"EndMarkMissing",
                [](std::string& b) {
                    const auto textLength =

@@ -60,6 +60,44 @@ bool isControl(unsigned char byte) {
            byte == 0x90 || byte == 0x9D;
 }
 
+// Standard output's text not yet handed to writeStdout: a search may print tens of
+// thousands of lines, and one write of many costs what one of a single line does. Only
+// whole texts and lines go in, so that each piece is whole UTF-8.
+constexpr std::size_t PENDING_SIZE = 1 << 16;
+char pending[PENDING_SIZE];
+std::size_t pendingUsed = 0;
+
+void noteOutputError(int error) {
+    if (outputError == 0) {
+        outputError = error;
+    }
+}
+
+void writePending() {
+    if (pendingUsed > 0) {
+        noteOutputError(writeStdout(std::string_view(pending, pendingUsed)));
+        pendingUsed = 0;
+    }
+}
+
+// Room for size more bytes in pending, writing out what it holds if need be; false when
+// size is more than pending can hold at all.
+bool makeRoom(std::size_t size) {
+    if (size > PENDING_SIZE - pendingUsed) {
+        writePending();
+    }
+    return size <= PENDING_SIZE;
+}
+
+void appendPending(std::string_view text) {
+    if (makeRoom(text.size())) {
+        std::memcpy(pending + pendingUsed, text.data(), text.size());
+        pendingUsed += text.size();
+    } else {
+        noteOutputError(writeStdout(text));
+    }
+}
+
 }  // namespace
 
 std::string visibleTerm(std::string_view term) {
@@ -81,23 +119,40 @@ std::string visibleTerm(std::string_view term) {
 }
 
 void writeOut(std::string_view text) {
-    const int error = writeStdout(text);
-    if (outputError == 0) {
-        outputError = error;
-    }
+    appendPending(text);
 }
 
 void printTerm(const char* prefix, const char* term) {
-    // One buffer for every line: a search may print tens of thousands of them.
-    static std::string line;
-    line.assign(prefix);
-    if (stdoutIsTerminal()) {
-        line += visibleTerm(term);
+    static const bool terminal = stdoutIsTerminal();
+    const std::size_t prefixLength = std::strlen(prefix);
+    const std::size_t length = std::strlen(term);
+    // Nearly every term is ASCII, which stands for itself in UTF-8: it is copied as it is
+    // checked, and converted only when a byte turns out to be 0x80 or above.
+    if (!terminal && makeRoom(prefixLength + length + 1)) {
+        char* out = pending + pendingUsed;
+        std::memcpy(out, prefix, prefixLength);
+        out += prefixLength;
+        unsigned char bits = 0;
+        for (std::size_t i = 0; i < length; ++i) {
+            const auto byte = static_cast<unsigned char>(term[i]);
+            out[i] = static_cast<char>(byte);
+            bits |= byte;
+        }
+        if (bits < 0x80) {
+            out[length] = '\n';
+            pendingUsed += prefixLength + length + 1;
+            return;
+        }
+    }
+    static std::string line;  // keeps its capacity from line to line
+    line.assign(prefix, prefixLength);
+    if (terminal) {
+        line += visibleTerm(std::string_view(term, length));
     } else {
-        cp1252::appendCp1252AsUtf8(line, term);
+        cp1252::appendCp1252AsUtf8(line, std::string_view(term, length));
     }
     line += '\n';
-    writeOut(line);
+    appendPending(line);
 }
 
 void printError(const char* format, ...) {
@@ -111,12 +166,14 @@ void printError(const char* format, ...) {
         std::string text(static_cast<std::size_t>(length) + 1, '\0');
         std::vsnprintf(text.data(), text.size(), format, again);
         text.pop_back();
+        writePending();  // what was printed before the message comes out before it
         writeStderr(text);
     }
     va_end(again);
 }
 
 int finishOutput(int status) {
+    writePending();
     const int error = flushStdout();
     if (outputError == 0) {
         outputError = error;

@@ -42,7 +42,9 @@ void printTerm(const char* prefix, const char* term);
 // become C1 controls) written as \xHH in lower-case hex.
 std::string visibleTerm(std::string_view term);
 
-// Writes text to standard output, remembering the first failure for finishOutput.
+// Writes text to standard output, remembering the first failure for finishOutput. Output
+// is gathered into pieces of some 64 KiB, which finishOutput writes out with the rest, and
+// which go out before any message printError writes.
 void writeOut(std::string_view text);
 
 // Writes a printf-style message to standard error (console.h: a console shows it right).

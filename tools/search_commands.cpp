@@ -11,9 +11,18 @@
 namespace quillarbor_cli {
 namespace {
 
+// How many roots ahead printShownRoots asks for a root's text: the roots lie all over the
+// term section, and a listing may hold every one of them.
+constexpr std::int32_t ROOTS_AHEAD = 16;
+
 // Prints the roots of the current listing; the status says whether there were any.
 int printShownRoots(const termdb::TermData& data) {
     for (std::int32_t i = 0; i < data.shownCount; ++i) {
+#if defined(__GNUC__)
+        if (data.shownCount - i > ROOTS_AHEAD) {
+            __builtin_prefetch(data.roots[data.shownRoots[i + ROOTS_AHEAD]]);
+        }
+#endif
         printTerm("", data.roots[data.shownRoots[i]]);
     }
     return data.shownCount > 0 ? EXIT_FOUND : EXIT_NOTHING;
