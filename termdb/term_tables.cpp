@@ -15,33 +15,11 @@ namespace {
 // than the filling (some 400 of them for the thesaurus, a millisecond here): on Linux the
 // kernel is asked to map the block's pages in one go. Elsewhere, or should it refuse, the
 // pages simply fault in as they are written.
-//
-// Mapping a 4 KiB page costs some 2 microseconds here even in one go, and a 2 MiB huge page
-// some 250, so a block of 1 MiB or more is laid on whole huge pages and asked to get them
-// (MADV_HUGEPAGE): the thesaurus's 1.4 MB then maps in a third of the time, for at most
-// 2 MiB of memory more. Where the system gives no huge pages, the block gets small ones.
-constexpr std::size_t HUGE_PAGE = std::size_t{2} << 20;
-constexpr std::size_t HUGE_FROM = std::size_t{1} << 20;
-
-void* allocateBlock(std::size_t size) {
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-    if (size >= HUGE_FROM) {
-        return std::aligned_alloc(HUGE_PAGE, (size + HUGE_PAGE - 1) / HUGE_PAGE * HUGE_PAGE);
-    }
-#endif
-    return std::malloc(size);
-}
-
 void prefault(void* block, std::size_t size) {
 #if defined(__linux__) && defined(MADV_POPULATE_WRITE)
     const std::size_t page = 4096;
     const auto start = (reinterpret_cast<std::uintptr_t>(block) + page - 1) / page * page;
     const auto stop = (reinterpret_cast<std::uintptr_t>(block) + size) / page * page;
-#if defined(MADV_HUGEPAGE)
-    if (size >= HUGE_FROM) {
-        madvise(block, (size + HUGE_PAGE - 1) / HUGE_PAGE * HUGE_PAGE, MADV_HUGEPAGE);
-    }
-#endif
     if (stop > start) {
         madvise(reinterpret_cast<void*>(start), stop - start, MADV_POPULATE_WRITE);
     }
@@ -81,7 +59,7 @@ bool allocateTermTables(TermData& data, std::int32_t termCount, std::int32_t rec
     const std::size_t startBytes =
         withNumberStarts ? 2 * slots * sizeof(std::int32_t) + terms * sizeof(std::uint32_t) : 0;
     const std::size_t total = pointerBytes + shownBytes + startBytes + terms + 1;
-    auto* block = static_cast<unsigned char*>(allocateBlock(total));
+    auto* block = static_cast<unsigned char*>(std::malloc(total));
     if (block == nullptr) {
         return false;
     }
