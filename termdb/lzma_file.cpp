@@ -32,7 +32,7 @@ constexpr int DECODING_FAILURE = 1;
 // A text that another thread reads as it decodes is decoded in pieces of this size, each
 // announced when done: small enough that little is left to read after the last, large
 // enough that the announcements cost nothing.
-constexpr std::size_t DECODE_PIECE = 256 * 1024;
+constexpr std::size_t DECODE_PIECE = std::size_t{256} * 1024;
 
 // Holds the formatted decoding-failure text; errorText may point here after a call.
 char decodingErrorText[100];
