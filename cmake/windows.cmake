@@ -24,6 +24,13 @@ set(QUILLARBOR_TERM_DATA_FILE "" CACHE FILEPATH
 enable_language(RC)
 set(QUILLARBOR_BACKEND win32)
 
+# The Win32 backend takes user32 and gdi32 through these, so that Quillarbor.exe loads them at
+# its first call rather than before main: loading user32 costs some 40 ms under Wine, which
+# then runs beside the data file's decode instead of before it.
+include(${PROJECT_SOURCE_DIR}/cmake/delay_import.cmake)
+quillarbor_delay_import(user32_delay user32)
+quillarbor_delay_import(gdi32_delay gdi32)
+
 add_subdirectory(cp1252)
 add_subdirectory(termdb)
 # quillarbor-cli.exe: the same sources as on Linux, with the console and OUT file of Windows.
@@ -54,6 +61,10 @@ if(BUILD_TESTING)
            COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/windows/system_dlls_only.sh ${CMAKE_OBJDUMP}
                    $<TARGET_FILE:termdb_tests> $<TARGET_FILE:quillarbor>
                    $<TARGET_FILE:quillarbor-cli>)
+  # ...and loads user32 and gdi32 at its first call into them, not before main.
+  add_test(NAME windows.LoadsUser32AndGdi32AtFirstCall
+           COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/windows/loads_at_first_call.sh ${CMAKE_OBJDUMP}
+                   $<TARGET_FILE:quillarbor> user32.dll gdi32.dll)
   # Quillarbor.exe's own options, read from the UTF-16 command line before any window:
   # --version and --help print, an unknown option prints a short usage (and no window opens,
   # which would hold the test until its timeout).

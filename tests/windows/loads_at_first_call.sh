@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Checks that PROGRAM.exe loads each DLL named only at the first call into it: the DLL is not
+# in the import table, whose DLLs Windows loads before main, while the program still names it
+# (the delay-load thunks load it by that name).
+#
+#   loads_at_first_call.sh OBJDUMP PROGRAM.exe DLL...
+set -euo pipefail
+objdump=$1
+program=$2
+shift 2
+imports=$("$objdump" -p "$program" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr '[:upper:]' '[:lower:]')
+if [ -z "$imports" ]; then
+  echo "$program: no import table read" >&2
+  exit 1
+fi
+status=0
+for dll in "$@"; do
+  if grep -qxF "$dll" <<<"$imports"; then
+    echo "$program imports $dll before main" >&2
+    status=1
+  elif ! grep -qaixF "$dll" <(strings -a "$program"); then
+    echo "$program does not name $dll at all" >&2
+    status=1
+  fi
+done
+exit $status
