@@ -127,26 +127,33 @@ def case_main_window(x, args):
         run.close()
 
 
+def search_abandon(x, args, run, shot):
+    """The main window after typing 'abandon' and Enter, once its synonyms are shown; the
+    window and its last screenshot."""
+    window, _ = main_window(x, args, run, shot)
+    x.xdotool("windowfocus", "--sync", str(window.id))
+    x.xdotool("type", "--delay", "40", "abandon")
+    x.xdotool("key", "Return")
+    path = os.path.join(args.artifacts, shot)
+    deadline, image = time.monotonic() + 20, None
+    while time.monotonic() < deadline:
+        image = settled_screenshot(x, window, path, lambda im: shown(window, im))
+        if shown(window, image)[1] > 3:
+            break
+        time.sleep(0.2)
+    synonyms = shown(window, image)[1]
+    check(synonyms > 3, f"after searching 'abandon' the synonyms list shows {synonyms} "
+                        f"lines (see {path})")
+    return window, image
+
+
 def case_search_copy_double_click(x, args):
     """Type a pattern, Enter; pick a synonym with the keyboard, Alt+C, and read the X
     clipboard; then a double click takes a synonym into the word field."""
     require_tools("xclip")
     run = Run(x, args)
     try:
-        window, _ = main_window(x, args, run, "wine-search.png")
-        x.xdotool("windowfocus", "--sync", str(window.id))
-        x.xdotool("type", "--delay", "40", "abandon")
-        x.xdotool("key", "Return")
-        shot = os.path.join(args.artifacts, "wine-search.png")
-        deadline, image = time.monotonic() + 20, None
-        while time.monotonic() < deadline:
-            image = settled_screenshot(x, window, shot, lambda im: shown(window, im))
-            if shown(window, image)[1] > 3:
-                break
-            time.sleep(0.2)
-        roots, synonyms = shown(window, image)
-        check(synonyms > 3, f"after searching 'abandon' the synonyms list shows {synonyms} "
-                            f"lines (see {shot})")
+        window, image = search_abandon(x, args, run, "wine-search.png")
         # Tab from the word field to the root list, again to the synonyms; Down picks the
         # first entry, the root itself, marked: Copy drops the mark.
         x.xdotool("key", "--clearmodifiers", "Tab", "Tab", "Down")
@@ -175,6 +182,42 @@ def case_search_copy_double_click(x, args):
                              f"word field copied {got!r}")
         settled_screenshot(x, window, os.path.join(args.artifacts, "wine-double-click.png"),
                            lambda im: shown(window, im))
+        x.press(window.id, "Escape")
+        check(run.wait_for_exit() == 0, "exit status after Escape")
+    finally:
+        run.close()
+
+
+def case_list_keys(x, args):
+    """The lists' own keys: Ctrl+C copies the chosen synonym without its mark, or the chosen
+    root; Ctrl+Enter (not the default button) and F2 take the chosen entry into the word
+    field, selected, as a double click does."""
+    require_tools("xclip")
+    run = Run(x, args)
+    try:
+        window, _ = search_abandon(x, args, run, "wine-list-keys.png")
+
+        def copied(keys, want, what):
+            x.xdotool("key", "--clearmodifiers", *keys)
+            time.sleep(0.3)
+            got = wait_for_clipboard(x, want)
+            check(got == want, f"{what} put {got!r} on the clipboard, expected {want!r}")
+
+        # The first synonym is the root itself, marked.
+        copied(["Tab", "Tab", "Down", "ctrl+c"], "abandon", "Ctrl+C on the first synonym")
+        x.xdotool("key", "--clearmodifiers", "Down", "ctrl+c")
+        deadline, second = time.monotonic() + 5, "abandon"
+        while time.monotonic() < deadline and second == "abandon":
+            second = wait_for_clipboard(x, "", timeout=0.2)
+        check(second not in (None, "", "abandon"), f"Ctrl+C on the second synonym put {second!r}")
+        copied(["shift+Tab", "ctrl+c"], "abandon", "Ctrl+C in the root list")
+        # Back in the synonyms, the second still chosen: Ctrl+Enter fills the word field with
+        # it, selected, so Ctrl+C there copies exactly that term (a search would have left
+        # "abandon" in the field).
+        copied(["Tab", "ctrl+Return", "ctrl+c"], second,
+               "Ctrl+Enter on the second synonym, then Ctrl+C in the word field,")
+        copied(["Tab", "F2", "ctrl+c"], "abandon",
+               "F2 in the root list, then Ctrl+C in the word field,")
         x.press(window.id, "Escape")
         check(run.wait_for_exit() == 0, "exit status after Escape")
     finally:
@@ -250,6 +293,7 @@ def case_help(x, args):
 
 CASES = {"load_failure_box": case_load_failure_box, "main_window": case_main_window,
          "search_copy_double_click": case_search_copy_double_click,
+         "list_keys": case_list_keys,
          "about_box": case_about_box, "help": case_help}
 
 

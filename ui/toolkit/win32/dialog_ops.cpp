@@ -10,6 +10,7 @@
 #include "dialog.h"
 #include "dialog_template_ex.h"
 #include "dialog_window.h"
+#include "list_keys.h"
 #include "wide_text.h"
 
 HWND paintedWindow = nullptr;
@@ -254,7 +255,7 @@ void backend::runModal(HWND dialog, HWND owner, const bool& ended) {
         if (got == -1) {
             break;
         }
-        if (!IsDialogMessageW(dialog, &msg)) {
+        if (!sendListKeyCommand(msg) && !IsDialogMessageW(dialog, &msg)) {
             TranslateMessage(&msg);
             DispatchMessageW(&msg);
         }
