@@ -29,6 +29,10 @@ constexpr int PROPS_LIMIT = 9 * 5 * 5;  // lc < 9, lp < 5, pb < 5
 constexpr std::size_t RANGE_DECODER_INIT_BYTES = 5;
 // The one failure number that every decoding failure is reported with.
 constexpr int DECODING_FAILURE = 1;
+// Decoder::decode's result when the file ends before its size.
+constexpr int READ_FAILURE = -1;
+// The payload is read in pieces of this size as the decoder asks for it.
+constexpr std::size_t INPUT_PIECE = std::size_t{64} * 1024;
 // A text that another thread reads as it decodes is decoded in pieces of this size, each
 // announced when done: small enough that little is left to read after the last, large
 // enough that the announcements cost nothing.
@@ -69,10 +73,11 @@ class Decoder {
         return lzma_raw_decoder(&stream_, filters) == LZMA_OK;
     }
 
-    // Decodes the whole payload into output: in one call, or with growing in pieces, each
-    // told to growing. Returns 0 on success with the count of bytes produced in produced,
-    // otherwise the failure number.
-    int decode(const std::uint8_t* payload, std::size_t payloadLength, std::uint8_t* output,
+    // Decodes the payload, read from file in pieces, into output: with growing, each piece
+    // of output is told to growing as it is done. Returns 0 on success with the count of
+    // bytes produced in produced, READ_FAILURE when the file gives fewer bytes than its size
+    // promised, otherwise DECODING_FAILURE.
+    int decode(std::FILE* file, std::size_t payloadLength, std::uint8_t* output,
                std::size_t outputSize, std::size_t& produced, GrowingText* growing) {
         produced = 0;
         // liblzma does not ask for the range decoder's starting bytes when there is no room
@@ -83,21 +88,41 @@ class Decoder {
         if (outputSize == 0) {
             return 0;
         }
-        stream_.next_in = payload;
-        stream_.avail_in = payloadLength;
+        // Only INPUT_PIECE bytes of the file are held at a time: the whole of it would be
+        // memory held beside the decoder's window and the output.
+        std::uint8_t input[INPUT_PIECE];
+        std::size_t unread = payloadLength;
+        stream_.avail_in = 0;
         stream_.next_out = output;
         const std::size_t piece = growing != nullptr ? DECODE_PIECE : outputSize;
         lzma_ret ret = LZMA_OK;
-        // A piece left unfilled means the stream ended or the payload ran out; either way
-        // the decoder has nothing more to give, as after a single call for the whole.
-        do {
-            stream_.avail_out = std::min(piece, outputSize - produced);
-            ret = lzma_code(&stream_, LZMA_FINISH);
-            produced = static_cast<std::size_t>(stream_.next_out - output);
-            if (growing != nullptr) {
+        // The loop ends when the output is full, the stream ends or fails, or the decoder,
+        // given all of the payload, has nothing more to give (the payload ran out).
+        while (produced < outputSize) {
+            if (stream_.avail_in == 0 && unread != 0) {
+                const std::size_t wanted = std::min(unread, INPUT_PIECE);
+                if (std::fread(input, 1, wanted, file) != wanted) {
+                    return READ_FAILURE;
+                }
+                stream_.next_in = input;
+                stream_.avail_in = wanted;
+                unread -= wanted;
+            }
+            stream_.avail_out = std::min(piece - produced % piece, outputSize - produced);
+            // Once the decoder is told the input ends, it must be given nothing more.
+            ret = lzma_code(&stream_, unread == 0 ? LZMA_FINISH : LZMA_RUN);
+            const auto now = static_cast<std::size_t>(stream_.next_out - output);
+            const bool progressed = now != produced;
+            produced = now;
+            if (growing != nullptr && progressed) {
                 growing->grew(produced);
             }
-        } while (ret == LZMA_OK && stream_.avail_out == 0 && produced < outputSize);
+            // No output from the last of the input, or none while input is left: the decoder
+            // has nothing more to give.
+            if (ret != LZMA_OK || (!progressed && (unread == 0 || stream_.avail_in != 0))) {
+                break;
+            }
+        }
         return succeeded(ret, produced == outputSize) ? 0 : DECODING_FAILURE;
     }
 
@@ -209,7 +234,7 @@ char* readLzmaFile(const char* fileName, std::int32_t& decodedLength, std::int32
         return fail(LZMA_FILE_BAD_PROPS_OR_MEM, TEXT_BAD_PROPS);
     }
 
-    // All three are asked for before any is checked. An announced size that decodedLength
+    // Both are asked for before either is checked. An announced size that decodedLength
     // cannot report counts as an output buffer that cannot be had.
     // (The header was read whole, so only a file that grew since its sizing is shorter.)
     const std::size_t payloadLength =
@@ -220,15 +245,8 @@ char* readLzmaFile(const char* fileName, std::int32_t& decodedLength, std::int32
     MallocBuffer output(sizeFits && announcedSize != 0
                             ? static_cast<std::uint8_t*>(std::malloc(announcedSize))
                             : nullptr);
-    MallocBuffer input(payloadLength != 0 ? static_cast<std::uint8_t*>(std::malloc(payloadLength))
-                                          : nullptr);
-    if (!haveWorkArea || (announcedSize != 0 && !output) || (payloadLength != 0 && !input)) {
+    if (!haveWorkArea || (announcedSize != 0 && !output)) {
         return fail(LZMA_FILE_BAD_PROPS_OR_MEM, TEXT_NO_MEMORY);
-    }
-
-    if (payloadLength != 0 &&
-        std::fread(input.get(), 1, payloadLength, file.get()) != payloadLength) {
-        return fail(LZMA_FILE_CANNOT_READ, TEXT_CANNOT_READ);
     }
 
     if (growing != nullptr) {
@@ -236,7 +254,13 @@ char* readLzmaFile(const char* fileName, std::int32_t& decodedLength, std::int32
     }
     std::size_t produced = 0;
     const int result =
-        decoder.decode(input.get(), payloadLength, output.get(), announcedSize, produced, growing);
+        decoder.decode(file.get(), payloadLength, output.get(), announcedSize, produced, growing);
+    if (result == READ_FAILURE) {
+        if (growing != nullptr) {
+            growing->keepUntilDestroyed(output.release());
+        }
+        return fail(LZMA_FILE_CANNOT_READ, TEXT_CANNOT_READ);
+    }
     if (result != 0) {
         if (growing != nullptr) {
             growing->keepUntilDestroyed(output.release());
