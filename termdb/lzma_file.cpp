@@ -255,16 +255,13 @@ char* readLzmaFile(const char* fileName, std::int32_t& decodedLength, std::int32
     std::size_t produced = 0;
     const int result =
         decoder.decode(file.get(), payloadLength, output.get(), announcedSize, produced, growing);
+    if (result != 0 && growing != nullptr) {
+        growing->keepUntilDestroyed(output.release());
+    }
     if (result == READ_FAILURE) {
-        if (growing != nullptr) {
-            growing->keepUntilDestroyed(output.release());
-        }
         return fail(LZMA_FILE_CANNOT_READ, TEXT_CANNOT_READ);
     }
     if (result != 0) {
-        if (growing != nullptr) {
-            growing->keepUntilDestroyed(output.release());
-        }
         std::snprintf(decodingErrorText, sizeof decodingErrorText, "\nDecoding error = %d", result);
         return fail(LZMA_FILE_DECODING, decodingErrorText);
     }

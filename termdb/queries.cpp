@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "number_list.h"
+#include "prefetch.h"
 #include "term_data.h"
 #include "wild_match.h"
 #include "wild_pattern.h"
@@ -125,14 +126,6 @@ constexpr std::int32_t DENSE_SHARE = 4;
 // How far ahead the dense reverse search fetches the numbers of a record with no marked
 // root.
 constexpr std::int32_t RECORDS_AHEAD = 32;
-
-inline void prefetch(const void* at) {
-#if defined(__GNUC__)
-    __builtin_prefetch(at);
-#else
-    (void)at;
-#endif
-}
 
 // The number of marked terms.
 std::int32_t countMarks(const unsigned char* marks, std::int32_t termCount) {

@@ -6,7 +6,8 @@
 #include <cerrno>
 
 #include "console.h"
-#include "win32_text.h"
+#include "utf16_text.h"
+#include "win32_error.h"
 
 namespace quillarbor_cli {
 
@@ -20,7 +21,7 @@ bool isConsole(HANDLE handle) {
 // A console takes UTF-16 text, and "\r\n" to end a line.
 int writeConsole(HANDLE console, std::string_view utf8) {
     std::wstring wide;
-    if (!widen(utf8, wide)) {
+    if (!utf16::widen(utf8, wide)) {
         return EILSEQ;
     }
     std::wstring lines;
@@ -86,7 +87,7 @@ std::vector<std::string> utf8Arguments(int argc, char** argv) {
     std::vector<std::string> arguments;
     arguments.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
-        arguments.push_back(narrow(wide[i]));
+        arguments.push_back(utf16::narrow(wide[i]));
     }
     LocalFree(wide);
     return arguments;

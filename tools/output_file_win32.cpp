@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "output_file.h"
-#include "win32_text.h"
+#include "utf16_text.h"
+#include "win32_error.h"
 
 namespace quillarbor_cli {
 
@@ -55,7 +56,7 @@ std::string finalPath(HANDLE handle) {
             return "";
         }
         if (length < buffer.size()) {
-            return narrow({buffer.data(), length});
+            return utf16::narrow({buffer.data(), length});
         }
         buffer.resize(length + 1);
     }
@@ -83,7 +84,7 @@ std::string checkOutput(const char* out, int sourceFd, OutputTarget& target) {
     target = OutputTarget{};
     target.path = out;
     std::wstring wide;
-    if (!widen(out, wide)) {
+    if (!utf16::widen(out, wide)) {
         return reason(EILSEQ);
     }
     // Only the attributes are asked for, so that neither a file held open by another
@@ -140,7 +141,7 @@ std::string checkOutput(const char* out, int sourceFd, OutputTarget& target) {
 
 int replaceFile(const OutputTarget& target, std::string_view bytes) {
     std::wstring final;
-    if (!widen(target.path, final)) {
+    if (!utf16::widen(target.path, final)) {
         return EILSEQ;
     }
     const DWORD attributes = target.attributes != 0 ? target.attributes : FILE_ATTRIBUTE_NORMAL;

@@ -5,6 +5,7 @@
 #include "ascii_fold.h"
 #include "cli_commands.h"
 #include "cli_support.h"
+#include "prefetch.h"
 #include "synonym_list.h"
 #include "wild_match.h"
 
@@ -18,11 +19,9 @@ constexpr std::int32_t ROOTS_AHEAD = 16;
 // Prints the roots of the current listing; the status says whether there were any.
 int printShownRoots(const termdb::TermData& data) {
     for (std::int32_t i = 0; i < data.shownCount; ++i) {
-#if defined(__GNUC__)
         if (data.shownCount - i > ROOTS_AHEAD) {
-            __builtin_prefetch(data.roots[data.shownRoots[i + ROOTS_AHEAD]]);
+            termdb::prefetch(data.roots[data.shownRoots[i + ROOTS_AHEAD]]);
         }
-#endif
         printTerm("", data.roots[data.shownRoots[i]]);
     }
     return data.shownCount > 0 ? EXIT_FOUND : EXIT_NOTHING;

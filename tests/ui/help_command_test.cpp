@@ -204,10 +204,7 @@ class HelpCommandTest : public QObject, DialogTestBase<CQuillarborDlg> {
             QWidget* find = widgetFor(*dialog_, IDC_FIND_ROOTS);
             QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
                               find->mapTo(window, find->rect().center()));
-            auto* roots = widgetFor<QListView>(*dialog_, IDC_ROOT_LIST);
-            for (int i = 0; i < entryCount(roots); ++i) {
-                box.rootsAfterSearch << entryText(roots, i);
-            }
+            box.rootsAfterSearch = entryTexts(widgetFor<QListView>(*dialog_, IDC_ROOT_LIST));
             QTest::mouseClick(found->button(QMessageBox::Ok), Qt::LeftButton);
         });
         timer->start(10);

@@ -433,9 +433,7 @@ class MainDialogTest : public QObject, DialogTestBase<RecordingDlg> {
             roots->AddString("five");
             roots->SetRedraw(true);
             selected = roots->GetCurSel();
-            for (int i = 0; i < entryCount(list); ++i) {
-                shown << entryText(list, i);
-            }
+            shown = entryTexts(list);
         });
         QCOMPARE(shown, (QStringList{"one", "between", "two", "three", "four", "five"}));
         QCOMPARE(selected, 3);

@@ -46,11 +46,7 @@ class PaintLog : public QObject {
             // Only a paint that reaches the first entry has drawn it.
             const QRect first = entryRect(list_, 0);
             if (static_cast<QPaintEvent*>(event)->region().intersects(first)) {
-                QStringList entries;
-                for (int i = 0; i < entryCount(list_); ++i) {
-                    entries << entryText(list_, i);
-                }
-                painted << entries;
+                painted << entryTexts(list_);
             }
         }
         return false;
@@ -389,17 +385,12 @@ class SearchCommandsTest : public QObject, DialogTestBase<CQuillarborDlg> {
     Lists lists() const {
         Lists now;
         QListView* roots = list(IDC_ROOT_LIST);
-        for (int i = 0; i < entryCount(roots); ++i) {
-            now.roots << entryText(roots, i);
-        }
+        now.roots = entryTexts(roots);
         const QModelIndexList chosen = roots->selectionModel()->selectedIndexes();
         if (!chosen.isEmpty()) {
             now.selectedRoot = entryText(roots, chosen.first().row());
         }
-        QListView* synonyms = list(IDC_SYNONYM_LIST);
-        for (int i = 0; i < entryCount(synonyms); ++i) {
-            now.synonyms << entryText(synonyms, i);
-        }
+        now.synonyms = entryTexts(list(IDC_SYNONYM_LIST));
         return now;
     }
 

@@ -1,4 +1,4 @@
-#include "win32_text.h"
+#include "win32_error.h"
 
 #include <windows.h>
 
