@@ -264,16 +264,25 @@ bool buildTermTables(TermData& data) {
     return buildTermTablesAsDecoded(data, whole);
 }
 
-bool loadTermDataFrom(TermData& data, const char* fileName) {
+namespace {
+
+// Empties data for a new load, which either step below then fills.
+void startLoad(TermData& data) {
     releaseTermData(data);
     data.termCount = 0;
     data.recordCount = 0;
     data.errorCode = 0;
     data.errorText = "";
-    const CacheSlot cache = findCacheSlot(fileName);
-    if (cache.usable && openTermCache(data, cache)) {
-        return true;
-    }
+}
+
+// The load from a valid cache of fileName, when the slot has one.
+bool openCache(TermData& data, const CacheSlot& cache) {
+    return cache.usable && openTermCache(data, cache);
+}
+
+// The load that no cache served: decodes fileName and builds the tables, then writes the
+// cache when the slot is usable.
+bool decodeAndBuild(TermData& data, const char* fileName, const CacheSlot& cache) {
     // The tables are built on a second thread while this one decodes, each part as soon as it
     // is decoded, so that little of the build is left once the decode ends.
     std::int32_t textLength = 0;
@@ -314,6 +323,14 @@ bool loadTermDataFrom(TermData& data, const char* fileName) {
         saveTermCache(data, cache, fileName);
     }
     return true;
+}
+
+}  // namespace
+
+bool loadTermDataFrom(TermData& data, const char* fileName) {
+    startLoad(data);
+    const CacheSlot cache = findCacheSlot(fileName);
+    return openCache(data, cache) || decodeAndBuild(data, fileName, cache);
 }
 
 void formatLoadFailure(const TermData& data, const char* fileName, char (&out)[500]) {
@@ -358,9 +375,17 @@ void overlap(Load load, void (*meanwhile)()) {
 
 void loadTermData(TermData& data, const char* given, void (*meanwhile)()) {
     const DataFileSearch search = findDataFile(given);
-    bool loaded = false;
-    overlap([&data, &loaded, &search] { loaded = loadTermDataFrom(data, search.path.c_str()); },
+    const char* const fileName = search.path.c_str();
+    startLoad(data);
+    const CacheSlot cache = findCacheSlot(fileName);
+    // A cache opens in a few milliseconds: meanwhile would have nothing to run beside, and
+    // what it readies would only hold up the window. So it runs only beside a decode.
+    bool loaded = openCache(data, cache);
+    if (!loaded) {
+        overlap(
+            [&data, &loaded, fileName, &cache] { loaded = decodeAndBuild(data, fileName, cache); },
             meanwhile);
+    }
     if (loaded) {
         return;
     }

@@ -114,8 +114,9 @@ void formatLoadFailure(const TermData& data, const char* fileName, char (&out)[5
 // was found nowhere, and, once it is closed, ends the process with exit status 1. Returns
 // only with the tables built.
 //
-// With meanwhile, the file is read on a second thread while meanwhile runs on the calling
-// one; the message, if any, is still shown from the calling thread.
+// When the file has to be decoded, meanwhile (if given) runs on the calling thread while a
+// second thread decodes; a load from the cache, which has nothing to overlap, never calls
+// it. The message, if any, is still shown from the calling thread.
 void loadTermData(TermData& data, const char* given = nullptr, void (*meanwhile)() = nullptr);
 
 // Frees the tables, the text and the cache mapping, whichever are set; every pointer into

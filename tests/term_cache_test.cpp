@@ -130,6 +130,23 @@ TEST_F(CacheTest, TurnedOffNeitherReadsNorWrites) {
     EXPECT_TRUE(cacheFiles().empty());
 }
 
+// The window's load runs its meanwhile (readying the display) beside a decode only: a cache
+// opens too soon for it to overlap anything, and would only wait for it.
+TEST_F(CacheTest, WindowLoadRunsMeanwhileBesideADecodeOnly) {
+    static int readied;
+    readied = 0;
+    void (*const meanwhile)() = [] { ++readied; };
+    TermDataPtr decoded(new termdb::TermData{});
+    termdb::loadTermData(*decoded, dataFile_.c_str(), meanwhile);
+    EXPECT_EQ(readied, 1);
+    EXPECT_EQ(decoded->storage.mapping, nullptr);
+    TermDataPtr cached(new termdb::TermData{});
+    termdb::loadTermData(*cached, dataFile_.c_str(), meanwhile);
+    EXPECT_EQ(readied, 1);
+    EXPECT_NE(cached->storage.mapping, nullptr);
+    EXPECT_EQ(seenIn(*cached), seenIn(*decoded));
+}
+
 TEST_F(CacheTest, AFolderThatCannotBeMadeOnlyMeansNoCache) {
     // A file where the cache folder would go.
     const ScopedEnv home(CACHE_HOME, dir_.write("not-a-folder", "x"));
