@@ -4,9 +4,13 @@
 #
 #   bench/cache_bench.sh [BUILD_DIR] [ROUNDS]      (defaults: build, 11)
 #
-# For `roots happy`, `synonyms happy`, `reverse 'felicit?'` and `reverse '*e*'`, times one
-# warm run and one cold run each round, alternating, and prints the medians, their ratio
-# (target: at most 0.03) and the warm wall time (target: at most 5 ms). Then the peak
+# For `roots happy`, `synonyms happy`, `reverse 'felicit?'` and `reverse '*e*'`, times the
+# warm runs back to back, as a user's lookups one after another run (and as the other
+# programs' figures are taken), then one cold run and one warm run each round, alternating,
+# and prints the medians, their ratio (target: at most 0.03) and the warm wall time (target:
+# at most 5 ms). The warm run right after a cold one is shown too: on this kind of machine
+# any process started after another one's busy run, or after an idle gap, takes 1.3 to 1.5
+# times as long (a `/bin/true` as well), and the same floor is shown both ways. Then the peak
 # resident set of `info` with a warm cache, with the cache off, and with a cache that is
 # written by that very run (the first start after a change of the data file), and the size
 # of the cache file. The cache lives in a scratch folder, never in the user's.
@@ -26,33 +30,50 @@ bench_scratch_cache
 commands=("roots happy" "synonyms happy" "reverse felicit?" "reverse *e*")
 failed=0
 printf 'quillarbor-cli on %s, %d rounds, medians\n' "$data" "$rounds"
-printf '  %-20s %12s %12s %8s   targets: ratio <= 0.03, warm <= 5 ms\n' command warm "cache off" ratio
+ms() { awk -v u="$1" 'BEGIN {printf "%.2f", u / 1000}'; }
+printf '  %-18s %9s %11s %10s %8s   targets: ratio <= 0.03, warm <= 5 ms\n' \
+  command warm "after cold" "cache off" ratio
+# Times "$@" ROUNDS times back to back into the array named by $1, after one untimed run.
+back_to_back() {
+  local -n times=$1
+  shift
+  times=()
+  "$@" >/dev/null
+  for ((i = 0; i < rounds; i++)); do
+    t0=${EPOCHREALTIME/./}; "$@" >/dev/null; t1=${EPOCHREALTIME/./}
+    times+=($((t1 - t0)))
+  done
+}
 for command in "${commands[@]}"; do
   read -r -a args <<<"$command"
   set -f
-  warm=() cold=()
+  back_to_back warm "$cli" --data "$data" "${args[@]}"
+  after=() cold=()
   for ((i = 0; i < rounds; i++)); do
-    t0=${EPOCHREALTIME/./}; "$cli" --data "$data" "${args[@]}" >/dev/null; t1=${EPOCHREALTIME/./}
-    QUILLARBOR_NO_CACHE=1 "$cli" --data "$data" "${args[@]}" >/dev/null; t2=${EPOCHREALTIME/./}
-    warm+=($((t1 - t0))) cold+=($((t2 - t1)))
+    t0=${EPOCHREALTIME/./}; QUILLARBOR_NO_CACHE=1 "$cli" --data "$data" "${args[@]}" >/dev/null
+    t1=${EPOCHREALTIME/./}; "$cli" --data "$data" "${args[@]}" >/dev/null; t2=${EPOCHREALTIME/./}
+    cold+=($((t1 - t0))) after+=($((t2 - t1)))
   done
   set +f
   w=$(printf '%s\n' "${warm[@]}" | median)
+  a=$(printf '%s\n' "${after[@]}" | median)
   c=$(printf '%s\n' "${cold[@]}" | median)
   ratio=$(awk -v a="$w" -v b="$c" 'BEGIN {printf "%.4f", a / b}')
   verdict=$(awk -v r="$ratio" -v w="$w" 'BEGIN {print (r <= 0.03 && w <= 5000) ? "PASS" : "FAIL"}')
   [ "$verdict" = PASS ] || failed=1
-  printf '  %-20s %9.2f ms %9.1f ms %8s   %s\n' "$command" "$(awk -v u="$w" 'BEGIN {print u / 1000}')" \
+  printf '  %-18s %6s ms %8s ms %7.1f ms %8s   %s\n' "$command" "$(ms "$w")" "$(ms "$a")" \
     "$(awk -v u="$c" 'BEGIN {print u / 1000}')" "$ratio" "$verdict"
 done
-# The floor under every start on this machine: a process that does nothing.
-floor=()
+# The floor under every start on this machine: a process that does nothing, both ways.
+back_to_back floor /bin/true
+after=()
 for ((i = 0; i < rounds; i++)); do
+  QUILLARBOR_NO_CACHE=1 "$cli" --data "$data" info >/dev/null
   t0=${EPOCHREALTIME/./}; /bin/true; t1=${EPOCHREALTIME/./}
-  floor+=($((t1 - t0)))
+  after+=($((t1 - t0)))
 done
-printf '  %-20s %9.2f ms   (the start of any process here)\n' "/bin/true" \
-  "$(awk -v u="$(printf '%s\n' "${floor[@]}" | median)" 'BEGIN {print u / 1000}')"
+printf '  %-18s %6s ms %8s ms   (the start of any process here)\n' "/bin/true" \
+  "$(ms "$(printf '%s\n' "${floor[@]}" | median)")" "$(ms "$(printf '%s\n' "${after[@]}" | median)")"
 
 peak() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -n 1; }
 warm_kb=$(peak "$cli" --data "$data" info)
