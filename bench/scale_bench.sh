@@ -8,8 +8,10 @@
 # and rebuilt when the thesaurus text is newer), then for both files: the load with the cache
 # turned off (quillarbor-cli info) and its peak memory, each per megabyte of decoded text
 # (target: at 16x no more than 1.10 times the 1x figure), and searches with a warm cache
-# (target: at most 16 x 1.25 times the 1x time, i.e. linear in the data or better). The
-# cache lives in a scratch folder.
+# (target: at most 16 x 1.25 times the 1x time, i.e. linear in the data or better). A search
+# on Moby takes a few milliseconds, most of them the process's start, and a run right after
+# one on the large file is slowed by it: each search is timed after an untimed run of its
+# own, three times as often as the loads. The cache lives in a scratch folder.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -40,10 +42,16 @@ PY
   rm -f "$XDG_CACHE_HOME/scale16.txt"
 fi
 
-# Median wall time in microseconds of ROUNDS runs of the command (bash's own clock).
+# Median wall time in microseconds of ROUNDS runs of the command (bash's own clock), or of
+# N runs after an untimed one with `timed after_one N command...`.
 timed() {
-  local samples=() t0 t1
-  for ((i = 0; i < rounds; i++)); do
+  local samples=() t0 t1 count=$rounds
+  if [ "$1" = after_one ]; then
+    count=$2
+    shift 2
+    "$@" >/dev/null
+  fi
+  for ((i = 0; i < count; i++)); do
     t0=${EPOCHREALTIME/./}; "$@" >/dev/null; t1=${EPOCHREALTIME/./}
     samples+=($((t1 - t0)))
   done
@@ -81,11 +89,11 @@ set -f
 for search in "roots hap*" "reverse felicit?*" "reverse *e*" "synonyms happy~a"; do
   read -r -a args <<<"$search"
   if [ "$search" = "synonyms happy~a" ]; then
-    a=$(timed "$cli" --data "$small" synonyms happy)
+    a=$(timed after_one $((3 * rounds)) "$cli" --data "$small" synonyms happy)
   else
-    a=$(timed "$cli" --data "$small" "${args[@]}")
+    a=$(timed after_one $((3 * rounds)) "$cli" --data "$small" "${args[@]}")
   fi
-  b=$(timed "$cli" --data "$big" "${args[@]}")
+  b=$(timed after_one $((3 * rounds)) "$cli" --data "$big" "${args[@]}")
   r=$(awk -v a="$a" -v b="$b" 'BEGIN {printf "%.2f", b / a}')
   printf '  %-34s %9.2f ms %9.2f ms %8s   target <= 20  %s\n' "$search (warm cache)" \
     "$(awk -v u="$a" 'BEGIN {print u / 1000}')" "$(awk -v u="$b" 'BEGIN {print u / 1000}')" "$r" \
