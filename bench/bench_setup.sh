@@ -5,6 +5,10 @@
 #   bench_scratch_cache      points XDG_CACHE_HOME at a scratch folder, removed on exit, and
 #                            lets the cache work (QUILLARBOR_NO_CACHE unset)
 #   median                   the median of the numbers on standard input, one a line
+#   bench_times N COMMAND…   after one untimed run, the wall times of N runs of COMMAND back
+#                            to back (its output dropped), in microseconds, one a line; by
+#                            bash's own clock, since a `date` per reading would add a process
+#                            start to each
 
 bench_needs() {
   local name=$1 need
@@ -21,6 +25,16 @@ bench_scratch_cache() {
   export XDG_CACHE_HOME
   trap 'rm -rf "$XDG_CACHE_HOME"' EXIT
   unset QUILLARBOR_NO_CACHE
+}
+
+bench_times() {
+  local count=$1 i t0 t1
+  shift
+  "$@" >/dev/null
+  for ((i = 0; i < count; i++)); do
+    t0=${EPOCHREALTIME/./}; "$@" >/dev/null; t1=${EPOCHREALTIME/./}
+    echo $((t1 - t0))
+  done
 }
 
 median() {

@@ -33,21 +33,10 @@ printf 'quillarbor-cli on %s, %d rounds, medians\n' "$data" "$rounds"
 ms() { awk -v u="$1" 'BEGIN {printf "%.2f", u / 1000}'; }
 printf '  %-18s %9s %11s %10s %8s   targets: ratio <= 0.03, warm <= 5 ms\n' \
   command warm "after cold" "cache off" ratio
-# Times "$@" ROUNDS times back to back into the array named by $1, after one untimed run.
-back_to_back() {
-  local -n times=$1
-  shift
-  times=()
-  "$@" >/dev/null
-  for ((i = 0; i < rounds; i++)); do
-    t0=${EPOCHREALTIME/./}; "$@" >/dev/null; t1=${EPOCHREALTIME/./}
-    times+=($((t1 - t0)))
-  done
-}
 for command in "${commands[@]}"; do
   read -r -a args <<<"$command"
   set -f
-  back_to_back warm "$cli" --data "$data" "${args[@]}"
+  w=$(bench_times "$rounds" "$cli" --data "$data" "${args[@]}" | median)
   after=() cold=()
   for ((i = 0; i < rounds; i++)); do
     t0=${EPOCHREALTIME/./}; QUILLARBOR_NO_CACHE=1 "$cli" --data "$data" "${args[@]}" >/dev/null
@@ -55,7 +44,6 @@ for command in "${commands[@]}"; do
     cold+=($((t1 - t0))) after+=($((t2 - t1)))
   done
   set +f
-  w=$(printf '%s\n' "${warm[@]}" | median)
   a=$(printf '%s\n' "${after[@]}" | median)
   c=$(printf '%s\n' "${cold[@]}" | median)
   ratio=$(awk -v a="$w" -v b="$c" 'BEGIN {printf "%.4f", a / b}')
@@ -65,7 +53,7 @@ for command in "${commands[@]}"; do
     "$(awk -v u="$c" 'BEGIN {print u / 1000}')" "$ratio" "$verdict"
 done
 # The floor under every start on this machine: a process that does nothing, both ways.
-back_to_back floor /bin/true
+floor=$(bench_times "$rounds" /bin/true | median)
 after=()
 for ((i = 0; i < rounds; i++)); do
   QUILLARBOR_NO_CACHE=1 "$cli" --data "$data" info >/dev/null
@@ -73,7 +61,7 @@ for ((i = 0; i < rounds; i++)); do
   after+=($((t1 - t0)))
 done
 printf '  %-18s %6s ms %8s ms   (the start of any process here)\n' "/bin/true" \
-  "$(ms "$(printf '%s\n' "${floor[@]}" | median)")" "$(ms "$(printf '%s\n' "${after[@]}" | median)")"
+  "$(ms "$floor")" "$(ms "$(printf '%s\n' "${after[@]}" | median)")"
 
 peak() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -n 1; }
 warm_kb=$(peak "$cli" --data "$data" info)

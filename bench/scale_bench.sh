@@ -42,16 +42,10 @@ PY
   rm -f "$XDG_CACHE_HOME/scale16.txt"
 fi
 
-# Median wall time in microseconds of ROUNDS runs of the command (bash's own clock), or of
-# N runs after an untimed one with `timed after_one N command...`.
+# Median wall time in microseconds of ROUNDS runs of the command (bash's own clock).
 timed() {
-  local samples=() t0 t1 count=$rounds
-  if [ "$1" = after_one ]; then
-    count=$2
-    shift 2
-    "$@" >/dev/null
-  fi
-  for ((i = 0; i < count; i++)); do
+  local samples=() t0 t1
+  for ((i = 0; i < rounds; i++)); do
     t0=${EPOCHREALTIME/./}; "$@" >/dev/null; t1=${EPOCHREALTIME/./}
     samples+=($((t1 - t0)))
   done
@@ -89,11 +83,11 @@ set -f
 for search in "roots hap*" "reverse felicit?*" "reverse *e*" "synonyms happy~a"; do
   read -r -a args <<<"$search"
   if [ "$search" = "synonyms happy~a" ]; then
-    a=$(timed after_one $((3 * rounds)) "$cli" --data "$small" synonyms happy)
+    a=$(bench_times $((3 * rounds)) "$cli" --data "$small" synonyms happy | median)
   else
-    a=$(timed after_one $((3 * rounds)) "$cli" --data "$small" "${args[@]}")
+    a=$(bench_times $((3 * rounds)) "$cli" --data "$small" "${args[@]}" | median)
   fi
-  b=$(timed after_one $((3 * rounds)) "$cli" --data "$big" "${args[@]}")
+  b=$(bench_times $((3 * rounds)) "$cli" --data "$big" "${args[@]}" | median)
   r=$(awk -v a="$a" -v b="$b" 'BEGIN {printf "%.2f", b / a}')
   printf '  %-34s %9.2f ms %9.2f ms %8s   target <= 20  %s\n' "$search (warm cache)" \
     "$(awk -v u="$a" 'BEGIN {print u / 1000}')" "$(awk -v u="$b" 'BEGIN {print u / 1000}')" "$r" \

@@ -266,20 +266,6 @@ bool buildTermTables(TermData& data) {
 
 namespace {
 
-// Empties data for a new load, which either step below then fills.
-void startLoad(TermData& data) {
-    releaseTermData(data);
-    data.termCount = 0;
-    data.recordCount = 0;
-    data.errorCode = 0;
-    data.errorText = "";
-}
-
-// The load from a valid cache of fileName, when the slot has one.
-bool openCache(TermData& data, const CacheSlot& cache) {
-    return cache.usable && openTermCache(data, cache);
-}
-
 // The load that no cache served: decodes fileName and builds the tables, then writes the
 // cache when the slot is usable.
 bool decodeAndBuild(TermData& data, const char* fileName, const CacheSlot& cache) {
@@ -325,23 +311,6 @@ bool decodeAndBuild(TermData& data, const char* fileName, const CacheSlot& cache
     return true;
 }
 
-}  // namespace
-
-bool loadTermDataFrom(TermData& data, const char* fileName) {
-    startLoad(data);
-    const CacheSlot cache = findCacheSlot(fileName);
-    return openCache(data, cache) || decodeAndBuild(data, fileName, cache);
-}
-
-void formatLoadFailure(const TermData& data, const char* fileName, char (&out)[500]) {
-    std::snprintf(out, sizeof out,
-                  "ERROR: '%s' (code = %d)\nwhile attempting to read\n'%s'.\nQuillarbor will "
-                  "close now.",
-                  data.errorText, static_cast<int>(data.errorCode), fileName);
-}
-
-namespace {
-
 // Runs meanwhile while load() runs on a thread of its own; both have ended on return. Without
 // a thread to be had, the two run one after the other.
 template <class Load>
@@ -371,22 +340,43 @@ void overlap(Load load, void (*meanwhile)()) {
     }
 }
 
-}  // namespace
-
-void loadTermData(TermData& data, const char* given, void (*meanwhile)()) {
-    const DataFileSearch search = findDataFile(given);
-    const char* const fileName = search.path.c_str();
-    startLoad(data);
+// The load of fileName: from a valid cache of it, else decoded, with meanwhile (if any)
+// running beside the decode.
+bool loadFrom(TermData& data, const char* fileName, void (*meanwhile)()) {
+    releaseTermData(data);
+    data.termCount = 0;
+    data.recordCount = 0;
+    data.errorCode = 0;
+    data.errorText = "";
     const CacheSlot cache = findCacheSlot(fileName);
     // A cache opens in a few milliseconds: meanwhile would have nothing to run beside, and
     // what it readies would only hold up the window. So it runs only beside a decode.
-    bool loaded = openCache(data, cache);
-    if (!loaded) {
-        overlap(
-            [&data, &loaded, fileName, &cache] { loaded = decodeAndBuild(data, fileName, cache); },
-            meanwhile);
+    if (cache.usable && openTermCache(data, cache)) {
+        return true;
     }
-    if (loaded) {
+    bool decoded = false;
+    overlap(
+        [&data, &decoded, fileName, &cache] { decoded = decodeAndBuild(data, fileName, cache); },
+        meanwhile);
+    return decoded;
+}
+
+}  // namespace
+
+bool loadTermDataFrom(TermData& data, const char* fileName) {
+    return loadFrom(data, fileName, nullptr);
+}
+
+void formatLoadFailure(const TermData& data, const char* fileName, char (&out)[500]) {
+    std::snprintf(out, sizeof out,
+                  "ERROR: '%s' (code = %d)\nwhile attempting to read\n'%s'.\nQuillarbor will "
+                  "close now.",
+                  data.errorText, static_cast<int>(data.errorCode), fileName);
+}
+
+void loadTermData(TermData& data, const char* given, void (*meanwhile)()) {
+    const DataFileSearch search = findDataFile(given);
+    if (loadFrom(data, search.path.c_str(), meanwhile)) {
         return;
     }
     char fixed[500];

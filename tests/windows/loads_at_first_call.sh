@@ -5,14 +5,11 @@
 #
 #   loads_at_first_call.sh OBJDUMP PROGRAM.exe DLL...
 set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/import_table.sh"
 objdump=$1
 program=$2
 shift 2
-imports=$("$objdump" -p "$program" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr '[:upper:]' '[:lower:]')
-if [ -z "$imports" ]; then
-  echo "$program: no import table read" >&2
-  exit 1
-fi
+imports=$(imported_dlls "$objdump" "$program") || exit 1
 status=0
 for dll in "$@"; do
   if grep -qxF "$dll" <<<"$imports"; then

@@ -5,6 +5,7 @@
 #
 #   system_dlls_only.sh OBJDUMP PROGRAM.exe...
 set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/import_table.sh"
 objdump=$1
 shift
 # The system's own DLLs, lower case: the C runtime, the Win32 API sets and the API-set stubs.
@@ -12,13 +13,12 @@ system='kernel32|msvcrt|ucrtbase|user32|gdi32|comctl32|comdlg32|shell32|shlwapi|
 system="^($system|ole32|oleaut32|uxtheme|ws2_32|bcrypt|api-ms-win-.*)\\.dll\$"
 status=0
 for program in "$@"; do
-  imports=$("$objdump" -p "$program" | sed -n 's/^[[:space:]]*DLL Name: //p')
-  if [ -z "$imports" ]; then
-    echo "$program: no import table read" >&2
+  if ! imports=$(imported_dlls "$objdump" "$program"); then
     status=1
+    continue
   fi
   while read -r dll; do
-    if ! tr '[:upper:]' '[:lower:]' <<<"$dll" | grep -Eq "$system"; then
+    if ! grep -Eq "$system" <<<"$dll"; then
       echo "$program imports $dll, which is not a system DLL" >&2
       status=1
     fi
