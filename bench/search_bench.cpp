@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "record_check.h"
 #include "record_numbers.h"
 #include "term_data.h"
+#include "term_records.h"
 #include "term_tables.h"
 #include "wild_match.h"
 #include "wild_pattern.h"
@@ -97,23 +99,31 @@ void markFnmatch(benchmark::State& state, const char* pattern) {
     }
 }
 
-void collect(benchmark::State& state, const char* pattern) {
-    data->markMatchingTerms(pattern);
+void collectOn(benchmark::State& state, TermData* on, const char* pattern) {
+    on->markMatchingTerms(pattern);
     for (auto _ : state) {
-        data->collectMarkedRoots();
+        on->collectMarkedRoots();
         benchmark::ClobberMemory();
     }
-    state.counters["found"] = data->shownCount;
+    state.counters["found"] = on->shownCount;
 }
 
-void reverseOurs(benchmark::State& state, const char* pattern) {
+void collect(benchmark::State& state, const char* pattern) {
+    collectOn(state, data, pattern);
+}
+
+void reverseOn(benchmark::State& state, TermData* on, const char* pattern) {
     for (auto _ : state) {
-        if (data->markMatchingTerms(pattern)) {
-            data->collectMarkedRoots();
+        if (on->markMatchingTerms(pattern)) {
+            on->collectMarkedRoots();
         }
         benchmark::ClobberMemory();
     }
-    state.counters["found"] = data->shownCount;
+    state.counters["found"] = on->shownCount;
+}
+
+void reverseOurs(benchmark::State& state, const char* pattern) {
+    reverseOn(state, data, pattern);
 }
 
 // The collect as it was before the index: every record read up to its first marked number.
@@ -198,6 +208,33 @@ void tableBuild(benchmark::State& state) {
         benchmark::DoNotOptimize(termdb::buildTermTables(tables));
     }
     termdb::releaseTermData(tables);  // the tables; the text stays data's
+}
+
+// What writing the cache adds for the index of each term's records: its building.
+void indexBuild(benchmark::State& state) {
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        const termdb::TermRecordIndex index = termdb::buildTermRecordIndex(*data);
+        bytes = (index.starts.size() + index.records.size()) * sizeof(std::int32_t);
+        benchmark::DoNotOptimize(index.records.data());
+    }
+    state.counters["index_bytes"] = static_cast<double>(bytes);
+}
+
+// The data file loaded from a cache of its own, written into a scratch folder by a first
+// load: its searches read the index of each term's records. Null when no cache came of it.
+TermData* loadFromCache(const char* fileName, const std::string& folder) {
+    setenv("XDG_CACHE_HOME", folder.c_str(), 1);
+    setenv("QUILLARBOR_NO_CACHE", "0", 1);
+    static termdb::TermDataPtr loads[2];
+    for (termdb::TermDataPtr& load : loads) {
+        load.reset(new TermData());
+        if (!termdb::loadTermDataFrom(*load, fileName)) {
+            return nullptr;
+        }
+    }
+    setenv("QUILLARBOR_NO_CACHE", "1", 1);
+    return loads[1]->termRecords != nullptr ? loads[1].get() : nullptr;
 }
 
 // The whole load of the data file, decoding it (the cache is off for this program).
@@ -360,19 +397,33 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(("rare/collect/" + rare).c_str(), collect, rare.c_str());
     }
     benchmark::RegisterBenchmark("rare/record-pass", recordPass);
+    char folderTemplate[] = "/tmp/search_bench.XXXXXX";
+    const char* folder = mkdtemp(folderTemplate);
+    TermData* const cached = folder != nullptr ? loadFromCache(fileName, folder) : nullptr;
+    if (cached == nullptr) {
+        std::fprintf(stderr, "search_bench: no cache could be written and read\n");
+        return 2;
+    }
+    const auto shown = [](const TermData& d) {
+        return std::vector<std::int32_t>(d.shownRoots, d.shownRoots + d.shownCount);
+    };
     for (const char* pattern : COLLECT_PATTERNS) {
-        // Both ways must list the same records.
+        // All three ways must list the same records.
         data->markMatchingTerms(pattern);
         data->collectMarkedRoots();
-        const std::vector<std::int32_t> indexed(data->shownRoots,
-                                                data->shownRoots + data->shownCount);
+        const std::vector<std::int32_t> parsed = shown(*data);
+        cached->markMatchingTerms(pattern);
+        cached->collectMarkedRoots();
         scanMarkedRoots();
-        if (indexed !=
-            std::vector<std::int32_t>(data->shownRoots, data->shownRoots + data->shownCount)) {
-            std::fprintf(stderr, "search_bench: the collect's two ways differ for %s\n", pattern);
+        if (parsed != shown(*data) || parsed != shown(*cached)) {
+            std::fprintf(stderr, "search_bench: the collect's ways differ for %s\n", pattern);
             return 2;
         }
         const std::string p(pattern);
+        benchmark::RegisterBenchmark(("floor/collect-cached/" + p).c_str(), collectOn, cached,
+                                     pattern);
+        benchmark::RegisterBenchmark(("floor/reverse-cached/" + p).c_str(), reverseOn, cached,
+                                     pattern);
         benchmark::RegisterBenchmark(("floor/collect/" + p).c_str(), collect, pattern);
         benchmark::RegisterBenchmark(("floor/collect-scan/" + p).c_str(), collectScan, pattern);
         benchmark::RegisterBenchmark(("floor/reverse/" + p).c_str(), reverseOurs, pattern);
@@ -382,8 +433,10 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("load/numbers", numberParse)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("load/tables", tableBuild)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("load/whole", wholeLoad, fileName)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("cache/index", indexBuild)->Unit(benchmark::kMillisecond);
 
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    std::filesystem::remove_all(folder);  // the mapping outlives the file's name
     return 0;
 }

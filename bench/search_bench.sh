@@ -12,6 +12,9 @@
 #     target: ours under 20 us a call;
 #   - the reverse search of a term that stands in one record, against one plain pass over
 #     the record section;
+#   - the same reverse searches over the tables from a cache, through the index of each
+#     term's records, against the parsed numbers of a decode; target: no slower (5 % noise
+#     allowed), and rare terms at most 2x one memchr pass; the index's building time and size;
 #   - the reverse search of rare terms (felicit?, entomologic) against one memchr pass over
 #     the record section, target: at most 2x; the collect over the parsed numbers against
 #     the reading of the record section it replaced, for every pattern, target: no slower
@@ -129,6 +132,22 @@ for p in collect_patterns:
     ours, before = seconds[f"floor/reverse/{p}"], seconds[f"floor/reverse-scan/{p}"]
     print(f"  {p:<20} {ms('floor/reverse/' + p)} {ms('floor/reverse-scan/' + p)} "
           f"{ours / before:7.3f}   {verdict(ours <= before * 1.05)}")
+
+print("\nfrom a cache: through the index of each term's records, against the parsed numbers of")
+print("a decode (the densest patterns go through the numbers in both)")
+print(f"  {'reverse: pattern':<20} {'index':>13} {'numbers':>13} {'ratio':>7}   target <= 1.05")
+for p in collect_patterns:
+    ours, before = seconds[f"floor/reverse-cached/{p}"], seconds[f"floor/reverse/{p}"]
+    print(f"  {p:<20} {ms('floor/reverse-cached/' + p)} {ms('floor/reverse/' + p)} "
+          f"{ours / before:7.3f}   {verdict(ours <= before * 1.05)}")
+for p in ("felicit?", "entomologic"):
+    if f"floor/reverse-cached/{p}" in seconds:
+        r = seconds[f"floor/reverse-cached/{p}"] / floor
+        print(f"  {'reverse ' + repr(p) + ' / memchr pass':<36} ratio {r:6.3f}   target <= 2.00  "
+              f"{verdict(r <= 2.0)}")
+index_bytes = counters["cache/index"].get("index_bytes", 0)
+print(f"  {'building the index (cache write)':<36} {ms('cache/index')}   "
+      f"({index_bytes / 2**20:.1f} MiB of cache file, read only as searches need)")
 
 index, whole = seconds["load/numbers"], seconds["load/whole"]
 index_mb = counters["load/numbers"].get("table_bytes", 0) / 2**20

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "number_list.h"
 #include "prefetch.h"
@@ -94,31 +95,6 @@ namespace {
 // instead of looking up its mark: a rare term then costs a quarter of the lookups' time.
 constexpr int FEW_MARKS = 4;
 
-// The marked terms into few, when there are FEW_MARKS or fewer; returns how many there are,
-// or FEW_MARKS + 1 for more. Skips unmarked stretches 8 bytes at a time.
-int fewMarkedTerms(const unsigned char* marks, std::int32_t termCount,
-                   std::int32_t (&few)[FEW_MARKS]) {
-    int found = 0;
-    std::int32_t k = 0;
-    for (; k < termCount; ++k) {
-        if (termCount - k >= 8) {
-            std::uint64_t block = 0;
-            std::memcpy(&block, marks + k, sizeof block);
-            if (block == 0) {
-                k += 7;
-                continue;
-            }
-        }
-        if (marks[k] != 0) {
-            if (found == FEW_MARKS) {
-                return FEW_MARKS + 1;
-            }
-            few[found++] = k;
-        }
-    }
-    return found;
-}
-
 // From this share of marked terms on (1 in DENSE_SHARE), most records hold a marked term
 // near their start, and the reverse search goes record by record, the root first.
 constexpr std::int32_t DENSE_SHARE = 4;
@@ -204,10 +180,76 @@ AVX2_WHERE_AVAILABLE std::int32_t findFirstOf4(const std::int32_t* n, std::int32
     return findFirstOf<4>(n, j, total, want);
 }
 
+// Calls visit(k) for every marked term k, in order, skipping unmarked stretches 8 bytes at
+// a time.
+template <typename Visit>
+void forEachMarked(const unsigned char* marks, std::int32_t termCount, Visit visit) {
+    for (std::int32_t k = 0; k < termCount; ++k) {
+        if (termCount - k >= 8) {
+            std::uint64_t block = 0;
+            std::memcpy(&block, marks + k, sizeof block);
+            if (block == 0) {
+                k += 7;
+                continue;
+            }
+        }
+        if (marks[k] != 0) {
+            visit(k);
+        }
+    }
+}
+
+// The index is read when the marked terms' lists hold at most 1 in INDEX_SHARE of all the
+// numbers; past that, a pass over the numbers reads less.
+constexpr std::int64_t INDEX_SHARE = 2;
+
+// The reverse search through the index: each marked term's records are marked, then listed
+// in data order. Returns false, having listed nothing, when there is no index, or when so
+// much is marked that the passes over the numbers below do better. The index lies in the
+// cache unchecked, so a list's bounds are kept inside it and a record number outside the
+// records is passed over.
+bool collectThroughIndex(TermData& data, std::int32_t markCount) {
+    if (data.termRecords == nullptr || DENSE_SHARE * markCount >= data.termCount) {
+        return false;
+    }
+    const std::int32_t total = data.numberStarts[data.recordCount];
+    const std::int32_t* const starts = data.termRecordStarts;
+    const auto listOf = [&](std::int32_t k) {
+        const std::int32_t begin = std::clamp(starts[k], 0, total);
+        return std::pair(begin, std::clamp(starts[k + 1], begin, total));
+    };
+    std::int64_t listed = 0;
+    forEachMarked(data.termMarks, data.termCount, [&](std::int32_t k) {
+        const auto [begin, end] = listOf(k);
+        listed += end - begin;
+    });
+    if (INDEX_SHARE * listed > total) {
+        return false;
+    }
+    const auto records = static_cast<std::uint32_t>(data.recordCount);
+    std::memset(data.recordMarks, 0, records);
+    forEachMarked(data.termMarks, data.termCount, [&](std::int32_t k) {
+        const auto [begin, end] = listOf(k);
+        for (std::int32_t j = begin; j < end; ++j) {
+            const auto record = static_cast<std::uint32_t>(data.termRecords[j]);
+            if (record < records) {
+                data.recordMarks[record] = 1;
+            }
+        }
+    });
+    for (std::int32_t i = 0; i < data.recordCount; ++i) {
+        if (data.recordMarks[i] != 0) {
+            data.shownRoots[data.shownCount++] = i;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
-// Each record's numbers were parsed once by the load, so this reads 4-byte numbers instead
-// of their digits, in one of three ways by how much is marked:
+// From a cache, the index answers most searches (collectThroughIndex). Otherwise, and for
+// the densest, each record's numbers were parsed once by the load, so this reads 4-byte
+// numbers instead of their digits, in one of three ways by how much is marked:
 // - few marked terms: the numbers, as one run, are compared against them (findFirstOf),
 //   and the record of a hit is found by a binary search over the record starts;
 // - a quarter of the terms or more: record by record, the root's mark first;
@@ -220,16 +262,19 @@ void TermData::collectMarkedRoots() {
     shownCount = 0;
     const std::int32_t* const n = recordNumbers;
     const std::int32_t total = numberStarts[recordCount];
-    std::int32_t few[FEW_MARKS] = {};
-    const int marked = fewMarkedTerms(termMarks, termCount, few);
-    if (marked == 0) {
+    const std::int32_t markCount = countMarks(termMarks, termCount);
+    if (markCount == 0 || collectThroughIndex(*this, markCount)) {
         return;
     }
-    if (marked <= FEW_MARKS) {
-        for (int k = marked; k < FEW_MARKS; ++k) {
+    if (markCount <= FEW_MARKS) {
+        std::int32_t few[FEW_MARKS] = {};
+        int found = 0;
+        forEachMarked(termMarks, termCount, [&](std::int32_t k) { few[found++] = k; });
+        for (int k = markCount; k < FEW_MARKS; ++k) {
             few[k] = few[0];  // a repeat changes nothing
         }
-        const auto next = marked == 1 ? findFirstOf1 : marked == 2 ? findFirstOf2 : findFirstOf4;
+        const auto next =
+            markCount == 1 ? findFirstOf1 : markCount == 2 ? findFirstOf2 : findFirstOf4;
         const std::int32_t* const starts = numberStarts;
         std::int32_t record = 0;
         for (std::int32_t j = next(n, 0, total, few); j < total; j = next(n, j, total, few)) {
@@ -247,7 +292,7 @@ void TermData::collectMarkedRoots() {
         const auto term = static_cast<std::uint32_t>(number);
         return termMarks[term < limit ? term : limit];
     };
-    if (DENSE_SHARE * countMarks(termMarks, termCount) >= termCount) {
+    if (DENSE_SHARE * markCount >= termCount) {
         // Many marks: most records are listed for their root, which the root table tells
         // without reading the record's numbers at all. The numbers of each of the others
         // are asked of memory RECORDS_AHEAD records early (far apart in a large mapping,

@@ -13,15 +13,18 @@
 //   termStarts    termCount int32: each term's offset in the text (the term scan's result)
 //   termLetters   termCount uint32: which letters each term holds (term_letters.h)
 //   numbers       numberCount int32: every record's numbers
+//   termRecordStarts  termCount + 1 int32: where each term's records begin in termRecords
+//   termRecords   numberCount int32: the records that hold each term (term_records.h)
 //
 // Every section's place follows from the counts, so the header stores none. Before any
 // use, a cache must match the key and the file's real size, carry a good checksum over the
 // header, the term section, the record starts, the roots, the number starts, the term
 // starts and the term letters, and have
 // tables that point inside the text and the numbers: starts ascending, roots and the counts
-// of terms matching. What only a search reads, the record section and the numbers, is
-// not read at start (that would cost what the cache saves); every reading of those is
-// bounded instead (number_list.h, queries.cpp), so damage there cannot reach outside them.
+// of terms matching. What only a search reads, the record section, the numbers and the index
+// of each term's records, is not read at start (that would cost what the cache saves); every
+// reading of those is bounded instead (number_list.h, queries.cpp), so damage there cannot
+// reach outside them.
 #include "term_cache.h"
 
 #include <algorithm>
@@ -33,6 +36,7 @@
 #include "cache_dir.h"
 #include "content_hash.h"
 #include "mapped_file.h"
+#include "term_records.h"
 #include "term_tables.h"
 
 namespace termdb {
@@ -47,6 +51,8 @@ struct Layout {
     std::uint64_t termStarts;
     std::uint64_t termLetters;
     std::uint64_t numbers;
+    std::uint64_t termRecordStarts;
+    std::uint64_t termRecords;
     std::uint64_t end;
 };
 
@@ -61,7 +67,9 @@ Layout layoutFor(const CacheHeader& h) {
     l.termStarts = l.numberStarts + four * (static_cast<std::uint64_t>(h.recordCount) + 1);
     l.termLetters = l.termStarts + four * static_cast<std::uint64_t>(h.termCount);
     l.numbers = l.termLetters + four * static_cast<std::uint64_t>(h.termCount);
-    l.end = l.numbers + four * static_cast<std::uint64_t>(h.numberCount);
+    l.termRecordStarts = l.numbers + four * static_cast<std::uint64_t>(h.numberCount);
+    l.termRecords = l.termRecordStarts + four * (static_cast<std::uint64_t>(h.termCount) + 1);
+    l.end = l.termRecords + four * static_cast<std::uint64_t>(h.numberCount);
     return l;
 }
 
@@ -197,9 +205,11 @@ std::vector<std::int32_t> cacheTables(const TermData& data) {
     return tables;
 }
 
-// The pieces of the cache file for data under key; tables and header must outlive them.
+// The pieces of the cache file for data under key; tables, index and header must outlive
+// them.
 std::vector<FilePiece> cachePieces(const TermData& data, const DataFileKey& key,
-                                   const std::vector<std::int32_t>& tables, CacheHeader& h) {
+                                   const std::vector<std::int32_t>& tables,
+                                   const TermRecordIndex& index, CacheHeader& h) {
     std::memset(&h, 0, sizeof h);
     std::memcpy(h.magic, CACHE_MAGIC, sizeof CACHE_MAGIC);
     h.version = CACHE_VERSION;
@@ -225,6 +235,8 @@ std::vector<FilePiece> cachePieces(const TermData& data, const DataFileKey& key,
         {end, static_cast<std::size_t>(l.recordStarts - l.text - data.textLength)},
         {tables.data(), tables.size() * sizeof(std::int32_t)},
         {data.recordNumbers, static_cast<std::size_t>(h.numberCount) * sizeof(std::int32_t)},
+        {index.starts.data(), index.starts.size() * sizeof(std::int32_t)},
+        {index.records.data(), index.records.size() * sizeof(std::int32_t)},
     };
 }
 
@@ -289,6 +301,8 @@ bool adoptTermCache(TermData& data, const void* bytes, std::size_t size, const D
     data.rootTerms = rootTerms;
     data.termLetters = reinterpret_cast<const std::uint32_t*>(base + l.termLetters);
     data.recordNumbers = reinterpret_cast<const std::int32_t*>(base + l.numbers);
+    data.termRecordStarts = reinterpret_cast<const std::int32_t*>(base + l.termRecordStarts);
+    data.termRecords = reinterpret_cast<const std::int32_t*>(base + l.termRecords);
     data.errorCode = 0;
     data.errorText = "";
     return true;
@@ -316,16 +330,24 @@ void saveTermCache(const TermData& data, const CacheSlot& slot, const char* file
         return;
     }
     const std::vector<std::int32_t> tables = cacheTables(data);
+    const TermRecordIndex index = buildTermRecordIndex(data);
+    if (index.starts.empty()) {
+        return;
+    }
     CacheHeader header{};
-    const std::vector<FilePiece> pieces = cachePieces(data, slot.key, tables, header);
+    const std::vector<FilePiece> pieces = cachePieces(data, slot.key, tables, index, header);
     replaceFile(slot.path, pieces.data(), pieces.size());
 }
 
 std::string termCacheBytes(const TermData& data, const DataFileKey& key) {
     const std::vector<std::int32_t> tables = cacheTables(data);
-    CacheHeader header{};
+    const TermRecordIndex index = buildTermRecordIndex(data);
     std::string bytes;
-    for (const FilePiece& piece : cachePieces(data, key, tables, header)) {
+    if (index.starts.empty()) {
+        return bytes;
+    }
+    CacheHeader header{};
+    for (const FilePiece& piece : cachePieces(data, key, tables, index, header)) {
         bytes.append(static_cast<const char*>(piece.bytes), piece.size);
     }
     return bytes;

@@ -17,7 +17,7 @@ namespace termdb {
 
 inline constexpr char CACHE_MAGIC[8] = {'Q', 'B', 'T', 'C', 'A', 'C', 'H', 'E'};
 // Raised with every change to the layout or to what the tables mean.
-inline constexpr std::uint32_t CACHE_VERSION = 3;
+inline constexpr std::uint32_t CACHE_VERSION = 4;
 inline constexpr std::uint32_t BYTE_ORDER_MARK = 0x01020304;
 
 struct CacheHeader {

@@ -23,7 +23,8 @@ inline constexpr const char* TERM_DATA_FILE_NAME = "termData.lzma";
 // What the tables of a TermData live in; only the loaders (term_data, term_tables,
 // term_cache) look inside.
 struct TermStorage {
-    void* tables = nullptr;         // one heap block: terms, records, roots, shownRoots, marks
+    void* tables = nullptr;         // one heap block: terms, records, roots, shownRoots, marks,
+                                    // record marks
                                     // (and, after a decode, numberStarts, rootTerms, termLetters)
     void* numbers = nullptr;        // heap block of the parsed record numbers, when built here
     char* ownedText = nullptr;      // the decoded text, when it is not in a cache mapping
@@ -64,6 +65,13 @@ struct TermData {
     // Which letters each term holds (term_letters.h): a term lacking one of a pattern's
     // letters cannot match it, which the searches test before matching.
     const std::uint32_t* termLetters = nullptr;  // [termCount]
+    // The records that hold each term (term_records.h), when the tables came from a cache:
+    // term k's are termRecords[termRecordStarts[k]] up to termRecords[termRecordStarts[k + 1]],
+    // in data order. Null after a decode. With them, the reverse search of a rare term reads
+    // the lists of the terms it marked instead of every number.
+    const std::int32_t* termRecordStarts = nullptr;  // [termCount + 1]
+    const std::int32_t* termRecords = nullptr;       // [numberStarts[recordCount]]
+    unsigned char* recordMarks = nullptr;            // [recordCount] the search's own
 
     TermStorage storage;
 
@@ -74,7 +82,8 @@ struct TermData {
     // anything was marked; false after the too-many-stars warning. shownRoots is untouched.
     bool markMatchingTerms(const char* pattern);
     // Lists in shownRoots every record that holds a marked term, in data order. Reads
-    // recordNumbers; a number there that names no term is passed over.
+    // recordNumbers or the index; a number there that names no term, or an entry of the index
+    // that names no record, is passed over.
     void collectMarkedRoots();
     // Lists every record in data order; leaves shownCount alone.
     void showAllRoots();

@@ -41,6 +41,9 @@ void dropTermTables(TermData& data) {
     data.roots = nullptr;
     data.shownRoots = nullptr;
     data.termMarks = nullptr;
+    data.recordMarks = nullptr;
+    data.termRecordStarts = nullptr;
+    data.termRecords = nullptr;
     data.numberStarts = nullptr;
     data.recordNumbers = nullptr;
     data.rootTerms = nullptr;
@@ -58,7 +61,7 @@ bool allocateTermTables(TermData& data, std::int32_t termCount, std::int32_t rec
     // numberStarts, rootTerms and termLetters, when the block holds them.
     const std::size_t startBytes =
         withNumberStarts ? 2 * slots * sizeof(std::int32_t) + terms * sizeof(std::uint32_t) : 0;
-    const std::size_t total = pointerBytes + shownBytes + startBytes + terms + 1;
+    const std::size_t total = pointerBytes + shownBytes + startBytes + terms + 1 + slots;
     auto* block = static_cast<unsigned char*>(std::malloc(total));
     if (block == nullptr) {
         return false;
@@ -76,6 +79,7 @@ bool allocateTermTables(TermData& data, std::int32_t termCount, std::int32_t rec
                            : nullptr;
     data.termMarks = block + pointerBytes + shownBytes + startBytes;
     data.termMarks[terms] = 0;  // the mark of every number that names no term
+    data.recordMarks = data.termMarks + terms + 1;
     for (std::size_t i = 0; i < slots; ++i) {
         data.shownRoots[i] = static_cast<std::int32_t>(i);
     }

@@ -4,15 +4,20 @@
 
 #include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "cache_home.h"
 #include "recording_host.h"
+#include "scoped_env.h"
 #include "term_data.h"
 #include "term_file.h"
 
 namespace {
 
 using test_support::RecordingHost;
+using test_support::ScopedEnv;
+using test_support::ScratchDir;
 using test_support::TermDataPtr;
 
 // Six records; "xylophone" is a term that no record uses.
@@ -136,26 +141,43 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Enough records of varied length for the reverse search's ways of reading the numbers:
 // 300 records of up to 150 numbers, over 500 shared terms; the last record alone holds
-// "only-last", and "unused" stands in none.
+// "only-last", and "unused" stands in none. Loaded twice: decoded, and from its cache, whose
+// index of each term's records answers all but the densest searches.
 struct ManyRecords {
     std::vector<std::vector<std::string>> records;
-    TermDataPtr data;
+    ScratchDir dir;  // the data file and the cache, which the mapping needs while it lasts
+    TermDataPtr decoded;
+    TermDataPtr cached;
 };
 
-const ManyRecords& manyRecords() {
-    static const ManyRecords many = [] {
-        ManyRecords m;
-        for (int i = 0; i < 300; ++i) {
-            std::vector<std::string> record{"r" + std::to_string(i)};
-            for (int j = 0; j < (i * 37) % 150; ++j) {
-                record.push_back("t" + std::to_string((i * 7 + j * 13) % 500));
-            }
-            m.records.push_back(record);
+void fill(ManyRecords& m) {
+    for (int i = 0; i < 300; ++i) {
+        std::vector<std::string> record{"r" + std::to_string(i)};
+        for (int j = 0; j < (i * 37) % 150; ++j) {
+            record.push_back("t" + std::to_string((i * 7 + j * 13) % 500));
         }
-        m.records.back().push_back("only-last");
-        m.data = test_support::loadText(test_support::termText(m.records, {"unused"}));
-        return m;
-    }();
+        m.records.push_back(record);
+    }
+    m.records.back().push_back("only-last");
+    const std::string file =
+        test_support::writeTermFile(m.dir, test_support::termText(m.records, {"unused"}));
+    const ScopedEnv cacheHome(test_support::CACHE_HOME, (m.dir.path() / "cache").string());
+    const ScopedEnv cacheOn("QUILLARBOR_NO_CACHE", "0");
+    for (TermDataPtr* data : {&m.decoded, &m.cached}) {
+        data->reset(new termdb::TermData{});
+        if (!termdb::loadTermDataFrom(**data, file.c_str())) {
+            data->reset();
+        }
+    }
+    if (m.cached && m.cached->termRecords == nullptr) {
+        m.cached.reset();  // not from the cache after all
+    }
+}
+
+const ManyRecords& manyRecords() {
+    static ManyRecords many;
+    static const bool filled = (fill(many), true);
+    (void)filled;
     return many;
 }
 
@@ -164,14 +186,16 @@ struct CollectCase {
     std::vector<std::string> marked;
 };
 
-class CollectMarkedRoots : public testing::TestWithParam<CollectCase> {};
+class CollectMarkedRoots : public testing::TestWithParam<std::tuple<CollectCase, bool>> {};
 
 TEST_P(CollectMarkedRoots, ListsEveryRecordHoldingAMarkedTermOnce) {
     const ManyRecords& many = manyRecords();
-    ASSERT_TRUE(many.data);
-    termdb::TermData& data = *many.data;
+    const auto& [collectCase, fromCache] = GetParam();
+    const TermDataPtr& loaded = fromCache ? many.cached : many.decoded;
+    ASSERT_TRUE(loaded);
+    termdb::TermData& data = *loaded;
     std::fill(data.termMarks, data.termMarks + data.termCount, 0);
-    for (const std::string& term : GetParam().marked) {
+    for (const std::string& term : collectCase.marked) {
         const int k = termIndex(data, term);
         ASSERT_GE(k, 0) << term;
         data.termMarks[k] = 1;
@@ -180,7 +204,7 @@ TEST_P(CollectMarkedRoots, ListsEveryRecordHoldingAMarkedTermOnce) {
     for (int i = 0; i < static_cast<int>(many.records.size()); ++i) {
         const auto& record = many.records[i];
         if (std::any_of(record.begin(), record.end(), [&](const std::string& term) {
-                const auto& marked = GetParam().marked;
+                const auto& marked = collectCase.marked;
                 return std::find(marked.begin(), marked.end(), term) != marked.end();
             })) {
             want.push_back(i);
@@ -207,20 +231,26 @@ std::vector<std::string> joined(std::vector<std::string> a, const std::vector<st
 
 INSTANTIATE_TEST_SUITE_P(
     Queries, CollectMarkedRoots,
-    testing::Values(
-        CollectCase{"NothingMarked", {}}, CollectCase{"TermThatNoRecordUses", {"unused"}},
-        CollectCase{"TermOfTheLastRecordOnly", {"only-last"}},
-        CollectCase{"RootOfTheFirstRecord", {"r0"}}, CollectCase{"OneTermOfManyRecords", {"t13"}},
-        CollectCase{"TwoTerms", {"t13", "r299"}},
-        CollectCase{"ThreeTerms", {"t1", "t250", "only-last"}},
-        CollectCase{"FourTerms", {"r5", "t2", "t3", "t499"}},
-        CollectCase{"FiveTermsAndOneRecordHoldsTwo", {"r7", "t7", "t8", "t9", "t10"}},
-        CollectCase{"ManyTerms",
-                    {"t0", "t20", "t40", "t60", "t80", "t100", "t120", "t140", "t160", "t180",
-                     "r150", "only-last"}},
-        CollectCase{"AThirdOfTheTermsNoRoot", everyNth("t", 500, 2)},
-        CollectCase{"MostTermsSomeRoots", joined(everyNth("r", 300, 2), everyNth("t", 500, 3))}),
-    caseName<CollectCase>);
+    testing::Combine(
+        testing::Values(
+            CollectCase{"NothingMarked", {}}, CollectCase{"TermThatNoRecordUses", {"unused"}},
+            CollectCase{"TermOfTheLastRecordOnly", {"only-last"}},
+            CollectCase{"RootOfTheFirstRecord", {"r0"}},
+            CollectCase{"OneTermOfManyRecords", {"t13"}}, CollectCase{"TwoTerms", {"t13", "r299"}},
+            CollectCase{"ThreeTerms", {"t1", "t250", "only-last"}},
+            CollectCase{"FourTerms", {"r5", "t2", "t3", "t499"}},
+            CollectCase{"FiveTermsAndOneRecordHoldsTwo", {"r7", "t7", "t8", "t9", "t10"}},
+            CollectCase{"ManyTerms",
+                        {"t0", "t20", "t40", "t60", "t80", "t100", "t120", "t140", "t160", "t180",
+                         "r150", "only-last"}},
+            CollectCase{"AThirdOfTheTermsNoRoot", everyNth("t", 500, 2)},
+            CollectCase{"MostTermsSomeRoots",
+                        joined(everyNth("r", 300, 2), everyNth("t", 500, 3))}),
+        testing::Bool()),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) +
+               (std::get<1>(info.param) ? "_FromTheCache" : "_Decoded");
+    });
 
 TEST(MarkMatchingTerms, MarksExactlyTheMatchingTerms) {
     const auto data = loadFixture();

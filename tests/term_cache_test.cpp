@@ -361,37 +361,113 @@ TEST_F(CacheTest, ACacheThatCannotBeReadIsPassedOver) {
     EXPECT_TRUE(fs::is_directory(cache)) << "a folder is not replaced";
 }
 
-// Damage in what only a search reads (the record section, the parsed numbers) is not looked
-// for at start; it may change a result but never reads outside the mapping.
-TEST_F(CacheTest, DamageInTheRecordsStaysInsideTheCache) {
-    load();
-    const fs::path cache = cacheFiles()[0];
-    std::string bytes = test_support::readFile(cache);
-    const auto textLength = field<std::int32_t>(bytes, offsetof(CacheHeader, textLength));
-    const std::size_t dot = bytes.find('.', sizeof(CacheHeader));
-    // Every record byte up to the closing '.' becomes a digit, and every parsed number names
-    // no term.
-    for (std::size_t i = dot + 1;
-         i + 1 < sizeof(CacheHeader) + static_cast<std::size_t>(textLength); ++i) {
-        bytes[i] = '9';
-    }
+// Damage in what only a search reads (the record section, the parsed numbers, the index of
+// each term's records) is not looked for at start; it may change a result but never reads
+// outside the mapping, and every search still lists records that exist, each once, in order.
+struct SearchOnlyDamage {
+    const char* name;
+    std::function<void(std::string&)> apply;
+};
+
+// Where the int32 sections after the term letters begin: the numbers, the index's starts,
+// the index's records.
+struct SearchSections {
+    std::size_t numbers, indexStarts, indexRecords;
+    std::int32_t numberCount;
+};
+
+SearchSections searchSections(const std::string& bytes) {
     const auto records =
         static_cast<std::size_t>(field<std::int32_t>(bytes, offsetof(CacheHeader, recordCount)));
     const auto terms =
         static_cast<std::size_t>(field<std::int32_t>(bytes, offsetof(CacheHeader, termCount)));
-    for (std::size_t at = tableEntry(bytes, 3 * records + 2 + terms); at < bytes.size(); at += 4) {
-        setField<std::int32_t>(bytes, at, -5);
+    const auto numbers = field<std::int32_t>(bytes, offsetof(CacheHeader, numberCount));
+    const std::size_t at = tableEntry(bytes, 3 * records + 2 + 2 * terms);
+    return {at, at + 4 * static_cast<std::size_t>(numbers),
+            at + 4 * (static_cast<std::size_t>(numbers) + terms + 1), numbers};
+}
+
+void fillInt32(std::string& bytes, std::size_t from, std::size_t to,
+               const std::function<std::int32_t(std::size_t)>& value) {
+    for (std::size_t at = from, i = 0; at < to; at += 4, ++i) {
+        setField<std::int32_t>(bytes, at, value(i));
     }
+}
+
+class DamageOnlyASearchReads : public CacheTest,
+                               public testing::WithParamInterface<SearchOnlyDamage> {};
+
+TEST_P(DamageOnlyASearchReads, StaysInsideTheCache) {
+    load();
+    const fs::path cache = cacheFiles()[0];
+    std::string bytes = test_support::readFile(cache);
+    GetParam().apply(bytes);
     ASSERT_TRUE(termdb::resealTermCache(bytes));
     {
         std::ofstream out(cache, std::ios::binary | std::ios::trunc);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
-    bool fromCache = false;
-    const Seen seen = load(&fromCache);
-    ASSERT_TRUE(fromCache);
-    EXPECT_EQ(seen.roots[0], "big");
-    EXPECT_TRUE(seen.reverseBig.empty());
+    TermDataPtr data(new termdb::TermData{});
+    ASSERT_TRUE(termdb::loadTermDataFrom(*data, dataFile_.c_str()));
+    ASSERT_NE(data->storage.mapping, nullptr) << "the damage was found at start";
+    EXPECT_STREQ(data->roots[0], "big");
+    for (const char* pattern : {"big", "felicitous", "*", "h*", "?a*"}) {
+        if (!data->markMatchingTerms(pattern)) {
+            continue;
+        }
+        data->collectMarkedRoots();
+        for (std::int32_t i = 0; i < data->shownCount; ++i) {
+            EXPECT_TRUE(data->shownRoots[i] >= 0 && data->shownRoots[i] < data->recordCount &&
+                        (i == 0 || data->shownRoots[i] > data->shownRoots[i - 1]))
+                << pattern << ": entry " << i << " is " << data->shownRoots[i];
+        }
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cache, DamageOnlyASearchReads,
+    testing::Values(
+        // Every record byte up to the closing '.' a digit, and every parsed number no term.
+        SearchOnlyDamage{
+            "RecordsAndNumbersNameNoTerm",
+            [](std::string& b) {
+                const auto textLength = field<std::int32_t>(b, offsetof(CacheHeader, textLength));
+                const std::size_t dot = b.find('.', sizeof(CacheHeader));
+                for (std::size_t i = dot + 1;
+                     i + 1 < sizeof(CacheHeader) + static_cast<std::size_t>(textLength); ++i) {
+                    b[i] = '9';
+                }
+                const SearchSections s = searchSections(b);
+                fillInt32(b, s.numbers, s.indexStarts, [](std::size_t) { return -5; });
+            }},
+        // Short lists, a term each, far past the end and far before the start.
+        SearchOnlyDamage{"IndexListsPastTheIndex",
+                         [](std::string& b) {
+                             const SearchSections s = searchSections(b);
+                             fillInt32(b, s.indexStarts, s.indexRecords, [](std::size_t k) {
+                                 return (1 << 30) + static_cast<std::int32_t>(k);
+                             });
+                         }},
+        SearchOnlyDamage{"IndexListsBeforeTheIndex",
+                         [](std::string& b) {
+                             const SearchSections s = searchSections(b);
+                             fillInt32(b, s.indexStarts, s.indexRecords, [](std::size_t k) {
+                                 return -(1 << 30) + static_cast<std::int32_t>(k);
+                             });
+                         }},
+        SearchOnlyDamage{"IndexStartsBeforeTheIndexAndDescending",
+                         [](std::string& b) {
+                             const SearchSections s = searchSections(b);
+                             fillInt32(b, s.indexStarts, s.indexRecords, [&](std::size_t k) {
+                                 return s.numberCount - 3 * static_cast<std::int32_t>(k);
+                             });
+                         }},
+        SearchOnlyDamage{"IndexNamesNoRecord",
+                         [](std::string& b) {
+                             const SearchSections s = searchSections(b);
+                             fillInt32(b, s.indexRecords, b.size(),
+                                       [](std::size_t i) { return i % 2 == 0 ? -5 : 1 << 30; });
+                         }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
