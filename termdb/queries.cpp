@@ -273,8 +273,9 @@ void TermData::collectMarkedRoots() {
         for (int k = markCount; k < FEW_MARKS; ++k) {
             few[k] = few[0];  // a repeat changes nothing
         }
-        const auto next =
-            markCount == 1 ? findFirstOf1 : markCount == 2 ? findFirstOf2 : findFirstOf4;
+        const auto next = markCount == 1   ? findFirstOf1
+                          : markCount == 2 ? findFirstOf2
+                                           : findFirstOf4;
         const std::int32_t* const starts = numberStarts;
         std::int32_t record = 0;
         for (std::int32_t j = next(n, 0, total, few); j < total; j = next(n, j, total, few)) {

@@ -40,6 +40,7 @@ TermDataPtr loadFixture() {
 
 std::vector<std::string> shownRootsOf(const termdb::TermData& data) {
     std::vector<std::string> roots;
+    roots.reserve(static_cast<std::size_t>(std::max(data.shownCount, 0)));
     for (int i = 0; i < data.shownCount; ++i) {
         roots.emplace_back(data.roots[data.shownRoots[i]]);
     }
@@ -190,7 +191,8 @@ class CollectMarkedRoots : public testing::TestWithParam<std::tuple<CollectCase,
 
 TEST_P(CollectMarkedRoots, ListsEveryRecordHoldingAMarkedTermOnce) {
     const ManyRecords& many = manyRecords();
-    const auto& [collectCase, fromCache] = GetParam();
+    const CollectCase& collectCase = std::get<0>(GetParam());
+    const bool fromCache = std::get<1>(GetParam());
     const TermDataPtr& loaded = fromCache ? many.cached : many.decoded;
     ASSERT_TRUE(loaded);
     termdb::TermData& data = *loaded;
