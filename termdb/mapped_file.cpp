@@ -59,24 +59,46 @@ bool writeAll(int fd, const void* bytes, std::size_t size) {
 
 }  // namespace
 
-bool replaceFile(const std::string& path, const FilePiece* pieces, std::size_t count) {
+FileReplacement::FileReplacement(const std::string& path)
+    : path_(path), temporary_(path + ".XXXXXX") {
     // mkstemp gives each writer a file of its own, so two programs writing at once never
     // mix their bytes; whichever renames last wins, and both files are whole.
-    std::string temporary = path + ".XXXXXX";
-    const int fd = mkstemp(temporary.data());
-    if (fd < 0) {
-        return false;
+    fd_ = mkstemp(temporary_.data());
+    ok_ = fd_ >= 0;
+    if (!ok_) {
+        temporary_.clear();  // no file was made
     }
-    bool ok = true;
-    for (std::size_t i = 0; i < count && ok; ++i) {
-        ok = writeAll(fd, pieces[i].bytes, pieces[i].size);
+}
+
+bool FileReplacement::write(const FilePiece& piece) {
+    ok_ = ok_ && writeAll(fd_, piece.bytes, piece.size);
+    return ok_;
+}
+
+bool FileReplacement::commit() {
+    if (fd_ >= 0) {
+        ok_ = close(fd_) == 0 && ok_;
+        fd_ = -1;
+        ok_ = ok_ && rename(temporary_.c_str(), path_.c_str()) == 0;
     }
-    ok = close(fd) == 0 && ok;
-    ok = ok && rename(temporary.c_str(), path.c_str()) == 0;
-    if (!ok) {
-        unlink(temporary.c_str());
+    discard();
+    return ok_;
+}
+
+void FileReplacement::discard() {
+    if (fd_ >= 0) {
+        close(fd_);
+        fd_ = -1;
+        ok_ = false;
     }
-    return ok;
+    if (!ok_ && !temporary_.empty()) {
+        unlink(temporary_.c_str());
+    }
+    temporary_.clear();
+}
+
+FileReplacement::~FileReplacement() {
+    discard();
 }
 
 #else
@@ -106,33 +128,57 @@ void unmapFile(const void* bytes, std::size_t) {
     UnmapViewOfFile(bytes);
 }
 
-bool replaceFile(const std::string& path, const FilePiece* pieces, std::size_t count) {
-    // A name of this process's own, then MoveFileEx, which replaces the target in one step.
-    const std::string temporary =
-        path + "." + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(GetTickCount64());
-    const HANDLE file = CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+FileReplacement::FileReplacement(const std::string& path)
+    : path_(path),
+      temporary_(path + "." + std::to_string(GetCurrentProcessId()) + "-" +
+                 std::to_string(GetTickCount64())) {
+    // A name of this process's own; commit's MoveFileEx replaces the target in one step.
+    const HANDLE file = CreateFileA(temporary_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-        return false;
+    ok_ = file != INVALID_HANDLE_VALUE;
+    file_ = ok_ ? file : nullptr;
+    if (!ok_) {
+        temporary_.clear();  // no file was made
     }
-    bool ok = true;
-    for (std::size_t i = 0; i < count && ok; ++i) {
-        const auto* p = static_cast<const char*>(pieces[i].bytes);
-        std::size_t left = pieces[i].size;
-        while (ok && left > 0) {
-            const DWORD chunk = left > (1u << 30) ? (1u << 30) : static_cast<DWORD>(left);
-            DWORD written = 0;
-            ok = WriteFile(file, p, chunk, &written, nullptr) && written == chunk;
-            p += chunk;
-            left -= chunk;
-        }
+}
+
+bool FileReplacement::write(const FilePiece& piece) {
+    const auto* p = static_cast<const char*>(piece.bytes);
+    std::size_t left = piece.size;
+    while (ok_ && left > 0) {
+        const DWORD chunk = left > (1u << 30) ? (1u << 30) : static_cast<DWORD>(left);
+        DWORD written = 0;
+        ok_ = WriteFile(file_, p, chunk, &written, nullptr) && written == chunk;
+        p += chunk;
+        left -= chunk;
     }
-    ok = CloseHandle(file) && ok;
-    ok = ok && MoveFileExA(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
-    if (!ok) {
-        DeleteFileA(temporary.c_str());
+    return ok_;
+}
+
+bool FileReplacement::commit() {
+    if (file_ != nullptr) {
+        ok_ = CloseHandle(file_) && ok_;
+        file_ = nullptr;
+        ok_ = ok_ && MoveFileExA(temporary_.c_str(), path_.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
     }
-    return ok;
+    discard();
+    return ok_;
+}
+
+void FileReplacement::discard() {
+    if (file_ != nullptr) {
+        CloseHandle(file_);
+        file_ = nullptr;
+        ok_ = false;
+    }
+    if (!ok_ && !temporary_.empty()) {
+        DeleteFileA(temporary_.c_str());
+    }
+    temporary_.clear();
+}
+
+FileReplacement::~FileReplacement() {
+    discard();
 }
 
 #endif

@@ -21,10 +21,33 @@ struct FilePiece {
     std::size_t size;
 };
 
-// Writes the pieces, in order, as the new content of path: first into a fresh file beside
-// it, which then takes path's place in one rename, so that a reader opening path sees the
-// old file or the new one whole, never a part. Returns false (leaving path as it was and no
-// temporary file behind) when any step fails.
-bool replaceFile(const std::string& path, const FilePiece* pieces, std::size_t count);
+// A new content for path, written piece by piece into a fresh file beside it, which commit
+// then puts in path's place in one rename, so that a reader opening path sees the old file or
+// the new one whole, never a part. path stays as it was until commit succeeds; a replacement
+// that failed, or that ends uncommitted, leaves no temporary file behind.
+class FileReplacement {
+  public:
+    explicit FileReplacement(const std::string& path);
+    ~FileReplacement();
+    FileReplacement(const FileReplacement&) = delete;
+    FileReplacement& operator=(const FileReplacement&) = delete;
+
+    // Appends the piece. Returns false when this or an earlier step failed.
+    bool write(const FilePiece& piece);
+    // Renames the written file into path's place. Returns false when any step failed.
+    bool commit();
+
+  private:
+    void discard();
+
+    std::string path_;
+    std::string temporary_;
+    bool ok_ = false;
+#ifdef _WIN32
+    void* file_ = nullptr;  // the temporary file's HANDLE
+#else
+    int fd_ = -1;
+#endif
+};
 
 }  // namespace termdb

@@ -31,6 +31,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "cache_dir.h"
@@ -205,11 +207,10 @@ std::vector<std::int32_t> cacheTables(const TermData& data) {
     return tables;
 }
 
-// The pieces of the cache file for data under key; tables, index and header must outlive
-// them.
-std::vector<FilePiece> cachePieces(const TermData& data, const DataFileKey& key,
-                                   const std::vector<std::int32_t>& tables,
-                                   const TermRecordIndex& index, CacheHeader& h) {
+// The pieces of the cache file for data under key up to the index, which follows them
+// (indexPieces); tables and header must outlive them.
+std::vector<FilePiece> headPieces(const TermData& data, const DataFileKey& key,
+                                  const std::vector<std::int32_t>& tables, CacheHeader& h) {
     std::memset(&h, 0, sizeof h);
     std::memcpy(h.magic, CACHE_MAGIC, sizeof CACHE_MAGIC);
     h.version = CACHE_VERSION;
@@ -235,6 +236,11 @@ std::vector<FilePiece> cachePieces(const TermData& data, const DataFileKey& key,
         {end, static_cast<std::size_t>(l.recordStarts - l.text - data.textLength)},
         {tables.data(), tables.size() * sizeof(std::int32_t)},
         {data.recordNumbers, static_cast<std::size_t>(h.numberCount) * sizeof(std::int32_t)},
+    };
+}
+
+std::vector<FilePiece> indexPieces(const TermRecordIndex& index) {
+    return {
         {index.starts.data(), index.starts.size() * sizeof(std::int32_t)},
         {index.records.data(), index.records.size() * sizeof(std::int32_t)},
     };
@@ -329,14 +335,32 @@ void saveTermCache(const TermData& data, const CacheSlot& slot, const char* file
     if (!hashDataFile(fileName, now) || now.hash != slot.key.hash || now.size != slot.key.size) {
         return;
     }
-    const std::vector<std::int32_t> tables = cacheTables(data);
-    const TermRecordIndex index = buildTermRecordIndex(data);
-    if (index.starts.empty()) {
-        return;
+    // Building the index takes about as long as writing what comes before it, so it is built
+    // on a thread of its own meanwhile (or first, without a thread to be had); the file is
+    // only put in place once the index is written too.
+    TermRecordIndex index;
+    std::jthread indexer;
+    try {
+        indexer = std::jthread([&index, &data] { index = buildTermRecordIndex(data); });
+    } catch (const std::system_error&) {
+        index = buildTermRecordIndex(data);
     }
+    const std::vector<std::int32_t> tables = cacheTables(data);
     CacheHeader header{};
-    const std::vector<FilePiece> pieces = cachePieces(data, slot.key, tables, index, header);
-    replaceFile(slot.path, pieces.data(), pieces.size());
+    FileReplacement file(slot.path);
+    for (const FilePiece& piece : headPieces(data, slot.key, tables, header)) {
+        file.write(piece);
+    }
+    if (indexer.joinable()) {
+        indexer.join();
+    }
+    if (index.starts.empty()) {
+        return;  // no memory for the index: the unfinished file is removed
+    }
+    for (const FilePiece& piece : indexPieces(index)) {
+        file.write(piece);
+    }
+    file.commit();
 }
 
 std::string termCacheBytes(const TermData& data, const DataFileKey& key) {
@@ -347,8 +371,11 @@ std::string termCacheBytes(const TermData& data, const DataFileKey& key) {
         return bytes;
     }
     CacheHeader header{};
-    for (const FilePiece& piece : cachePieces(data, key, tables, index, header)) {
-        bytes.append(static_cast<const char*>(piece.bytes), piece.size);
+    for (const std::vector<FilePiece>& pieces :
+         {headPieces(data, key, tables, header), indexPieces(index)}) {
+        for (const FilePiece& piece : pieces) {
+            bytes.append(static_cast<const char*>(piece.bytes), piece.size);
+        }
     }
     return bytes;
 }
