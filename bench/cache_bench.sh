@@ -6,7 +6,9 @@
 #
 # For `roots happy`, `synonyms happy`, `reverse 'felicit?'` and `reverse '*e*'`, times the
 # warm runs back to back, as a user's lookups one after another run (and as the other
-# programs' figures are taken), then one cold run and one warm run each round, alternating,
+# programs' figures are taken), the four commands and `/bin/true` in turn each round, so that
+# a slow spell of the machine falls on all of them alike; then, command by command, one cold
+# run and one warm run each round, alternating,
 # and prints the medians, their ratio (target: at most 0.03) and the warm wall time (target:
 # at most 5 ms). The warm run right after a cold one is shown too: on this kind of machine
 # any process started after another one's busy run, or after an idle gap, takes 1.3 to 1.5
@@ -33,10 +35,25 @@ printf 'quillarbor-cli on %s, %d rounds, medians\n' "$data" "$rounds"
 ms() { awk -v u="$1" 'BEGIN {printf "%.2f", u / 1000}'; }
 printf '  %-18s %9s %11s %10s %8s   targets: ratio <= 0.03, warm <= 5 ms\n' \
   command warm "after cold" "cache off" ratio
+# The warm runs: every command once a round, in turn, after one untimed run of each.
+declare -A warm
+set -f
+for ((i = -1; i < rounds; i++)); do
+  for command in "${commands[@]}" /bin/true; do
+    read -r -a args <<<"$command"
+    if [ "$command" = /bin/true ]; then
+      t0=${EPOCHREALTIME/./}; /bin/true; t1=${EPOCHREALTIME/./}
+    else
+      t0=${EPOCHREALTIME/./}; "$cli" --data "$data" "${args[@]}" >/dev/null; t1=${EPOCHREALTIME/./}
+    fi
+    ((i < 0)) || warm[$command]+="$((t1 - t0)) "
+  done
+done
+set +f
 for command in "${commands[@]}"; do
   read -r -a args <<<"$command"
   set -f
-  w=$(bench_times "$rounds" "$cli" --data "$data" "${args[@]}" | median)
+  w=$(printf '%s\n' ${warm[$command]} | median)
   after=() cold=()
   for ((i = 0; i < rounds; i++)); do
     t0=${EPOCHREALTIME/./}; QUILLARBOR_NO_CACHE=1 "$cli" --data "$data" "${args[@]}" >/dev/null
@@ -53,7 +70,7 @@ for command in "${commands[@]}"; do
     "$(awk -v u="$c" 'BEGIN {print u / 1000}')" "$ratio" "$verdict"
 done
 # The floor under every start on this machine: a process that does nothing, both ways.
-floor=$(bench_times "$rounds" /bin/true | median)
+floor=$(printf '%s\n' ${warm[/bin/true]} | median)
 after=()
 for ((i = 0; i < rounds; i++)); do
   QUILLARBOR_NO_CACHE=1 "$cli" --data "$data" info >/dev/null
