@@ -122,24 +122,21 @@ for p in ("felicit?", "entomologic"):
         r = seconds[f"floor/reverse/{p}"] / floor
         print(f"  {'reverse ' + repr(p):<36} {ms('floor/reverse/' + p)}   "
               f"ratio {r:6.3f}   target <= 2.00  {verdict(r <= 2.0)}")
-print(f"\n  {'collect: pattern':<20} {'numbers':>13} {'text':>13} {'ratio':>7}   target <= 1.05")
-for p in collect_patterns:
-    ours, before = seconds[f"floor/collect/{p}"], seconds[f"floor/collect-scan/{p}"]
-    print(f"  {p:<20} {ms('floor/collect/' + p)} {ms('floor/collect-scan/' + p)} "
-          f"{ours / before:7.3f}   {verdict(ours <= before * 1.05)}")
-print(f"\n  {'reverse: pattern':<20} {'numbers':>13} {'text':>13} {'ratio':>7}   target <= 1.05")
-for p in collect_patterns:
-    ours, before = seconds[f"floor/reverse/{p}"], seconds[f"floor/reverse-scan/{p}"]
-    print(f"  {p:<20} {ms('floor/reverse/' + p)} {ms('floor/reverse-scan/' + p)} "
-          f"{ours / before:7.3f}   {verdict(ours <= before * 1.05)}")
+# One row a pattern: ours against the way before it, no slower (5 % noise allowed).
+def no_slower(label, ours_name, before_name, ours_kind, before_kind):
+    print(f"\n  {label + ': pattern':<20} {ours_name:>13} {before_name:>13} {'ratio':>7}"
+          "   target <= 1.05")
+    for p in collect_patterns:
+        ours, before = seconds[f"floor/{ours_kind}/{p}"], seconds[f"floor/{before_kind}/{p}"]
+        print(f"  {p:<20} {ms(f'floor/{ours_kind}/' + p)} {ms(f'floor/{before_kind}/' + p)} "
+              f"{ours / before:7.3f}   {verdict(ours <= before * 1.05)}")
+
+no_slower("collect", "numbers", "text", "collect", "collect-scan")
+no_slower("reverse", "numbers", "text", "reverse", "reverse-scan")
 
 print("\nfrom a cache: through the index of each term's records, against the parsed numbers of")
-print("a decode (the densest patterns go through the numbers in both)")
-print(f"  {'reverse: pattern':<20} {'index':>13} {'numbers':>13} {'ratio':>7}   target <= 1.05")
-for p in collect_patterns:
-    ours, before = seconds[f"floor/reverse-cached/{p}"], seconds[f"floor/reverse/{p}"]
-    print(f"  {p:<20} {ms('floor/reverse-cached/' + p)} {ms('floor/reverse/' + p)} "
-          f"{ours / before:7.3f}   {verdict(ours <= before * 1.05)}")
+print("a decode (the densest patterns go through the numbers in both)", end="")
+no_slower("reverse", "index", "numbers", "reverse-cached", "reverse")
 for p in ("felicit?", "entomologic"):
     if f"floor/reverse-cached/{p}" in seconds:
         r = seconds[f"floor/reverse-cached/{p}"] / floor
