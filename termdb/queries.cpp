@@ -1,6 +1,7 @@
 // The searches over a loaded TermData. None of them allocates: results go into the tables
 // shownRoots and termMarks, which the load sized.
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -245,6 +246,35 @@ bool collectThroughIndex(TermData& data, std::int32_t markCount) {
     return true;
 }
 
+// The letters that every marked term holds, and whether the marked terms are exactly the
+// terms that hold that one letter (then a record holds a marked term when its letters
+// include it). Without records' letters, no letters and not exact. Both passes run over
+// every term without a branch, which the compiler turns into vector instructions.
+struct LetterFilter {
+    std::uint32_t letters = 0;
+    bool exact = false;
+};
+
+LetterFilter letterFilter(const TermData& data, std::int32_t markCount) {
+    LetterFilter filter;
+    if (data.recordLetters == nullptr) {
+        return filter;
+    }
+    std::uint32_t common = ~std::uint32_t{0};
+    for (std::int32_t k = 0; k < data.termCount; ++k) {
+        common &= data.termLetters[k] | (data.termMarks[k] != 0 ? 0 : ~std::uint32_t{0});
+    }
+    filter.letters = common;
+    if (std::popcount(common) == 1) {
+        std::int32_t holding = 0;
+        for (std::int32_t k = 0; k < data.termCount; ++k) {
+            holding += (data.termLetters[k] & common) != 0 ? 1 : 0;
+        }
+        filter.exact = holding == markCount;
+    }
+    return filter;
+}
+
 }  // namespace
 
 // From a cache, the index answers most searches (collectThroughIndex). Otherwise, and for
@@ -298,8 +328,22 @@ void TermData::collectMarkedRoots() {
         // without reading the record's numbers at all. The numbers of each of the others
         // are asked of memory RECORDS_AHEAD records early (far apart in a large mapping,
         // they are seldom cached), so that their fetches overlap instead of coming one by
-        // one.
+        // one. From a cache, the records' letters first pass over every record that lacks
+        // a letter all marked terms hold; when the marks are exactly the terms that hold one
+        // letter, they answer for every record.
+        const LetterFilter filter = letterFilter(*this, markCount);
+        if (filter.exact) {
+            for (std::int32_t i = 0; i < recordCount; ++i) {
+                if ((recordLetters[i] & filter.letters) != 0) {
+                    shownRoots[shownCount++] = i;
+                }
+            }
+            return;
+        }
         for (std::int32_t i = 0; i < recordCount; ++i) {
+            if (recordLetters != nullptr && (recordLetters[i] & filter.letters) != filter.letters) {
+                continue;
+            }
             if (recordCount - i > RECORDS_AHEAD && mark(rootTerms[i + RECORDS_AHEAD]) == 0) {
                 prefetch(n + numberStarts[i + RECORDS_AHEAD]);
             }

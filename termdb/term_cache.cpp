@@ -15,22 +15,24 @@
 //   numbers       numberCount int32: every record's numbers
 //   termRecordStarts  termCount + 1 int32: where each term's records begin in termRecords
 //   termRecords   numberCount int32: the records that hold each term (term_records.h)
+//   recordLetters recordCount uint32: the letters of each record's terms together
 //
 // Every section's place follows from the counts, so the header stores none. Before any
 // use, a cache must match the key and the file's real size, carry a good checksum over the
 // header, the term section, the record starts, the roots, the number starts, the term
 // starts and the term letters, and have
 // tables that point inside the text and the numbers: starts ascending, roots and the counts
-// of terms matching. What only a search reads, the record section, the numbers and the index
-// of each term's records, is not read at start (that would cost what the cache saves); every
-// reading of those is bounded instead (number_list.h, queries.cpp), so damage there cannot
-// reach outside them.
+// of terms matching. What only a search reads, the record section, the numbers, the index
+// of each term's records and the records' letters, is not read at start (that would cost what the
+// cache saves); every reading of those is bounded instead (number_list.h, queries.cpp), so damage
+// there cannot reach outside them.
 #include "term_cache.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -38,6 +40,7 @@
 #include "cache_dir.h"
 #include "content_hash.h"
 #include "mapped_file.h"
+#include "term_letters.h"
 #include "term_records.h"
 #include "term_tables.h"
 
@@ -55,6 +58,7 @@ struct Layout {
     std::uint64_t numbers;
     std::uint64_t termRecordStarts;
     std::uint64_t termRecords;
+    std::uint64_t recordLetters;
     std::uint64_t end;
 };
 
@@ -71,7 +75,8 @@ Layout layoutFor(const CacheHeader& h) {
     l.numbers = l.termLetters + four * static_cast<std::uint64_t>(h.termCount);
     l.termRecordStarts = l.numbers + four * static_cast<std::uint64_t>(h.numberCount);
     l.termRecords = l.termRecordStarts + four * (static_cast<std::uint64_t>(h.termCount) + 1);
-    l.end = l.termRecords + four * static_cast<std::uint64_t>(h.numberCount);
+    l.recordLetters = l.termRecords + four * static_cast<std::uint64_t>(h.numberCount);
+    l.end = l.recordLetters + four * static_cast<std::uint64_t>(h.recordCount);
     return l;
 }
 
@@ -208,7 +213,7 @@ std::vector<std::int32_t> cacheTables(const TermData& data) {
 }
 
 // The pieces of the cache file for data under key up to the index, which follows them
-// (indexPieces); tables and header must outlive them.
+// (tailPieces); tables and header must outlive them.
 std::vector<FilePiece> headPieces(const TermData& data, const DataFileKey& key,
                                   const std::vector<std::int32_t>& tables, CacheHeader& h) {
     std::memset(&h, 0, sizeof h);
@@ -239,10 +244,30 @@ std::vector<FilePiece> headPieces(const TermData& data, const DataFileKey& key,
     };
 }
 
-std::vector<FilePiece> indexPieces(const TermRecordIndex& index) {
+// What a search reads besides the numbers: the index of each term's records and the letters
+// of each record, built from the loaded data (the index empty when the memory for them could
+// not be had).
+struct SearchAids {
+    TermRecordIndex index;
+    std::vector<std::uint32_t> recordLetters;
+};
+
+SearchAids searchAidsFor(const TermData& data) {
+    SearchAids aids{buildTermRecordIndex(data), {}};
+    try {
+        aids.recordLetters.resize(static_cast<std::size_t>(data.recordCount));
+    } catch (const std::bad_alloc&) {
+        return {};
+    }
+    fillRecordLetters(data, aids.recordLetters.data());
+    return aids;
+}
+
+std::vector<FilePiece> tailPieces(const SearchAids& aids) {
     return {
-        {index.starts.data(), index.starts.size() * sizeof(std::int32_t)},
-        {index.records.data(), index.records.size() * sizeof(std::int32_t)},
+        {aids.index.starts.data(), aids.index.starts.size() * sizeof(std::int32_t)},
+        {aids.index.records.data(), aids.index.records.size() * sizeof(std::int32_t)},
+        {aids.recordLetters.data(), aids.recordLetters.size() * sizeof(std::uint32_t)},
     };
 }
 
@@ -309,6 +334,7 @@ bool adoptTermCache(TermData& data, const void* bytes, std::size_t size, const D
     data.recordNumbers = reinterpret_cast<const std::int32_t*>(base + l.numbers);
     data.termRecordStarts = reinterpret_cast<const std::int32_t*>(base + l.termRecordStarts);
     data.termRecords = reinterpret_cast<const std::int32_t*>(base + l.termRecords);
+    data.recordLetters = reinterpret_cast<const std::uint32_t*>(base + l.recordLetters);
     data.errorCode = 0;
     data.errorText = "";
     return true;
@@ -338,12 +364,12 @@ void saveTermCache(const TermData& data, const CacheSlot& slot, const char* file
     // Building the index takes about as long as writing what comes before it, so it is built
     // on a thread of its own meanwhile (or first, without a thread to be had); the file is
     // only put in place once the index is written too.
-    TermRecordIndex index;
+    SearchAids aids;
     std::jthread indexer;
     try {
-        indexer = std::jthread([&index, &data] { index = buildTermRecordIndex(data); });
+        indexer = std::jthread([&aids, &data] { aids = searchAidsFor(data); });
     } catch (const std::system_error&) {
-        index = buildTermRecordIndex(data);
+        aids = searchAidsFor(data);
     }
     const std::vector<std::int32_t> tables = cacheTables(data);
     CacheHeader header{};
@@ -354,10 +380,10 @@ void saveTermCache(const TermData& data, const CacheSlot& slot, const char* file
     if (indexer.joinable()) {
         indexer.join();
     }
-    if (index.starts.empty()) {
+    if (aids.index.starts.empty()) {
         return;  // no memory for the index: the unfinished file is removed
     }
-    for (const FilePiece& piece : indexPieces(index)) {
+    for (const FilePiece& piece : tailPieces(aids)) {
         file.write(piece);
     }
     file.commit();
@@ -365,14 +391,14 @@ void saveTermCache(const TermData& data, const CacheSlot& slot, const char* file
 
 std::string termCacheBytes(const TermData& data, const DataFileKey& key) {
     const std::vector<std::int32_t> tables = cacheTables(data);
-    const TermRecordIndex index = buildTermRecordIndex(data);
+    const SearchAids aids = searchAidsFor(data);
     std::string bytes;
-    if (index.starts.empty()) {
+    if (aids.index.starts.empty()) {
         return bytes;
     }
     CacheHeader header{};
     for (const std::vector<FilePiece>& pieces :
-         {headPieces(data, key, tables, header), indexPieces(index)}) {
+         {headPieces(data, key, tables, header), tailPieces(aids)}) {
         for (const FilePiece& piece : pieces) {
             bytes.append(static_cast<const char*>(piece.bytes), piece.size);
         }

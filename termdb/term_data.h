@@ -72,6 +72,9 @@ struct TermData {
     const std::int32_t* termRecordStarts = nullptr;  // [termCount + 1]
     const std::int32_t* termRecords = nullptr;       // [numberStarts[recordCount]]
     unsigned char* recordMarks = nullptr;            // [recordCount] the search's own
+    // The letters of all of each record's terms together, also from a cache only: a record
+    // that lacks a letter every marked term holds needs no reading of its numbers.
+    const std::uint32_t* recordLetters = nullptr;  // [recordCount]
 
     TermStorage storage;
 

@@ -44,6 +44,7 @@ void dropTermTables(TermData& data) {
     data.recordMarks = nullptr;
     data.termRecordStarts = nullptr;
     data.termRecords = nullptr;
+    data.recordLetters = nullptr;
     data.numberStarts = nullptr;
     data.recordNumbers = nullptr;
     data.rootTerms = nullptr;

@@ -13,8 +13,8 @@ void dropTermTables(TermData& data);
 
 // Allocates data's table block for termCount terms and recordCount records (terms, records,
 // roots, shownRoots, termMarks with one byte more, always 0, recordMarks, and numberStarts,
-// rootTerms and termLetters when withNumberStarts), freeing an earlier one, and sets shownRoots[i] = i for
-// 0..recordCount. Returns false when the memory cannot be had.
+// rootTerms and termLetters when withNumberStarts), freeing an earlier one, and sets
+// shownRoots[i] = i for 0..recordCount. Returns false when the memory cannot be had.
 bool allocateTermTables(TermData& data, std::int32_t termCount, std::int32_t recordCount,
                         bool withNumberStarts);
 

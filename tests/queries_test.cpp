@@ -246,6 +246,8 @@ INSTANTIATE_TEST_SUITE_P(
                         {"t0", "t20", "t40", "t60", "t80", "t100", "t120", "t140", "t160", "t180",
                          "r150", "only-last"}},
             CollectCase{"AThirdOfTheTermsNoRoot", everyNth("t", 500, 2)},
+            CollectCase{"EveryTermThatHoldsOneLetter",
+                        joined(everyNth("t", 500, 1), {"only-last"})},
             CollectCase{"MostTermsSomeRoots",
                         joined(everyNth("r", 300, 2), everyNth("t", 500, 3))}),
         testing::Bool()),

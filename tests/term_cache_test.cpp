@@ -369,10 +369,10 @@ struct SearchOnlyDamage {
     std::function<void(std::string&)> apply;
 };
 
-// Where the int32 sections after the term letters begin: the numbers, the index's starts,
-// the index's records.
+// Where the sections after the term letters begin: the numbers, the index's starts, the
+// index's records, the records' letters.
 struct SearchSections {
-    std::size_t numbers, indexStarts, indexRecords;
+    std::size_t numbers, indexStarts, indexRecords, recordLetters;
     std::int32_t numberCount;
 };
 
@@ -384,7 +384,8 @@ SearchSections searchSections(const std::string& bytes) {
     const auto numbers = field<std::int32_t>(bytes, offsetof(CacheHeader, numberCount));
     const std::size_t at = tableEntry(bytes, 3 * records + 2 + 2 * terms);
     return {at, at + 4 * static_cast<std::size_t>(numbers),
-            at + 4 * (static_cast<std::size_t>(numbers) + terms + 1), numbers};
+            at + 4 * (static_cast<std::size_t>(numbers) + terms + 1),
+            at + 4 * (2 * static_cast<std::size_t>(numbers) + terms + 1), numbers};
 }
 
 void fillInt32(std::string& bytes, std::size_t from, std::size_t to,
@@ -465,8 +466,14 @@ INSTANTIATE_TEST_SUITE_P(
         SearchOnlyDamage{"IndexNamesNoRecord",
                          [](std::string& b) {
                              const SearchSections s = searchSections(b);
-                             fillInt32(b, s.indexRecords, b.size(),
+                             fillInt32(b, s.indexRecords, s.recordLetters,
                                        [](std::size_t i) { return i % 2 == 0 ? -5 : 1 << 30; });
+                         }},
+        SearchOnlyDamage{"RecordLettersAllSet",
+                         [](std::string& b) {
+                             const SearchSections s = searchSections(b);
+                             fillInt32(b, s.recordLetters, b.size(),
+                                       [](std::size_t) { return -1; });
                          }}),
     [](const auto& info) { return std::string(info.param.name); });
 
