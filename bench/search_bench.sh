@@ -134,8 +134,8 @@ def no_slower(label, ours_name, before_name, ours_kind, before_kind):
 no_slower("collect", "numbers", "text", "collect", "collect-scan")
 no_slower("reverse", "numbers", "text", "reverse", "reverse-scan")
 
-print("\nfrom a cache: through the index of each term's records, against the parsed numbers of")
-print("a decode (the densest patterns go through the numbers in both)", end="")
+print("\nfrom a cache: through the index of each term's records (the densest patterns record by")
+print("record, with the records' letters), against the parsed numbers of a decode", end="")
 no_slower("reverse", "index", "numbers", "reverse-cached", "reverse")
 for p in ("felicit?", "entomologic"):
     if f"floor/reverse-cached/{p}" in seconds:
