@@ -1,5 +1,5 @@
 // The searches over a loaded TermData. None of them allocates: results go into the tables
-// shownRoots and termMarks, which the load sized.
+// shownRoots, termMarks and recordMarks, which the load sized.
 #include <algorithm>
 #include <bit>
 #include <cstdint>
