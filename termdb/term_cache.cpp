@@ -23,9 +23,9 @@
 // starts and the term letters, and have
 // tables that point inside the text and the numbers: starts ascending, roots and the counts
 // of terms matching. What only a search reads, the record section, the numbers, the index
-// of each term's records and the records' letters, is not read at start (that would cost what the
-// cache saves); every reading of those is bounded instead (number_list.h, queries.cpp), so damage
-// there cannot reach outside them.
+// of each term's records and the records' letters, is not read at start (that would cost
+// what the cache saves); every reading of those is bounded instead (number_list.h,
+// queries.cpp), so damage there cannot reach outside them.
 #include "term_cache.h"
 
 #include <algorithm>
