@@ -94,38 +94,19 @@ std::uint64_t checksumOf(const CacheHeader& header, const char* text, const char
     return contentHash(pieces, 3);
 }
 
-// Whether values rise (strictly: each above the one before). A valid cache is read whole
-// anyway, so the test runs in blocks of 16 without an early exit, which the compiler turns
-// into vector instructions; a start checks some 160,000 values.
-template <bool STRICTLY>
-bool ascending(const std::int32_t* values, std::size_t count) {
+// Whether no value lies below the one before it. A valid cache is read whole anyway, so the
+// test runs in blocks of 16 without an early exit, which the compiler turns into vector
+// instructions.
+bool neverFalling(const std::int32_t* values, std::size_t count) {
     unsigned bad = 0;
     std::size_t i = 1;
     for (; i < count && count - i >= 16; i += 16) {
         for (std::size_t j = i; j < i + 16; ++j) {
-            bad |= static_cast<unsigned>(STRICTLY ? values[j] <= values[j - 1]
-                                                  : values[j] < values[j - 1]);
+            bad |= static_cast<unsigned>(values[j] < values[j - 1]);
         }
     }
     for (; i < count; ++i) {
-        bad |= static_cast<unsigned>(STRICTLY ? values[i] <= values[i - 1]
-                                              : values[i] < values[i - 1]);
-    }
-    return bad == 0;
-}
-
-// Whether every value lies in [0, limit), in blocks as above.
-bool allBelow(const std::int32_t* values, std::size_t count, std::int32_t limit) {
-    const auto bound = static_cast<std::uint32_t>(limit);
-    unsigned bad = 0;
-    std::size_t i = 0;
-    for (; count - i >= 16; i += 16) {
-        for (std::size_t j = i; j < i + 16; ++j) {
-            bad |= static_cast<unsigned>(static_cast<std::uint32_t>(values[j]) >= bound);
-        }
-    }
-    for (; i < count; ++i) {
-        bad |= static_cast<unsigned>(static_cast<std::uint32_t>(values[i]) >= bound);
+        bad |= static_cast<unsigned>(values[i] < values[i - 1]);
     }
     return bad == 0;
 }
@@ -155,31 +136,62 @@ bool validCache(const char* base, std::size_t size, const DataFileKey& key, Cach
         h.checksum) {
         return false;
     }
-    const char* dot = text + h.termSectionLength;
-    if (text[h.textLength] != '-' || text[h.textLength + 1] != '\0' || *dot != '.' ||
-        std::memchr(text, '.', static_cast<std::size_t>(h.termSectionLength)) != nullptr) {
+    // No search for a '.' inside the term section: the checksum shows it to be as written,
+    // and a forged one could at worst make a term hold a '.'.
+    if (text[h.textLength] != '-' || text[h.textLength + 1] != '\0' ||
+        text[h.termSectionLength] != '.') {
         return false;
     }
     // Aligned to 4 within a mapping that starts on a page, so the tables are read in place.
+    // That the record starts, the roots and the term starts are in order and in range is
+    // checked as adoptTermCache turns them into pointers (adoptTables).
     const auto* recordStarts = reinterpret_cast<const std::int32_t*>(tables);
-    const auto* rootTerms = reinterpret_cast<const std::int32_t*>(base + l.rootTerms);
     const auto* numberStarts = reinterpret_cast<const std::int32_t*>(base + l.numberStarts);
     const auto* termStarts = reinterpret_cast<const std::int32_t*>(base + l.termStarts);
     const auto records = static_cast<std::size_t>(h.recordCount);
-    if (recordStarts[0] != h.termSectionLength + 1 || !ascending<true>(recordStarts, records + 1) ||
-        recordStarts[records] >= h.textLength || text[recordStarts[records]] != '.') {
-        return false;
-    }
-    if (!allBelow(rootTerms, records, h.termCount)) {
-        return false;
-    }
     const auto terms = static_cast<std::size_t>(h.termCount);
-    if (terms > 0 && (termStarts[0] != 0 || !ascending<true>(termStarts, terms) ||
-                      termStarts[terms - 1] >= h.termSectionLength)) {
+    if (recordStarts[0] != h.termSectionLength + 1 || recordStarts[records] >= h.textLength ||
+        recordStarts[records] < recordStarts[0] || text[recordStarts[records]] != '.' ||
+        (terms == 0 && records > 0)) {
         return false;
     }
-    return numberStarts[0] == 0 && ascending<false>(numberStarts, records + 1) &&
+    if (terms > 0 && (termStarts[0] != 0 || termStarts[terms - 1] >= h.termSectionLength)) {
+        return false;
+    }
+    return numberStarts[0] == 0 && neverFalling(numberStarts, records + 1) &&
            numberStarts[records] == h.numberCount;
+}
+
+// Fills data's pointer tables from the cache's offsets, checking on the way what validCache
+// left to this pass: the term starts and record starts rise strictly (with validCache's
+// checks of the first and last, every one lies inside its section) and every root is a term.
+// An offset is clamped into the text before it becomes a pointer, so that no pointer is ever
+// made outside the mapping. Returns false when a check fails.
+bool adoptTables(TermData& data, const CacheHeader& h, const char* text,
+                 const std::int32_t* termStarts, const std::int32_t* recordStarts,
+                 const std::int32_t* rootTerms) {
+    const auto inText = [&](std::int32_t offset) {
+        return text + std::clamp(offset, 0, h.textLength);
+    };
+    unsigned bad = 0;
+    if (h.termCount > 0) {
+        data.terms[0] = text;
+    }
+    for (std::int32_t k = 1; k < h.termCount; ++k) {
+        data.terms[k] = inText(termStarts[k]);
+        bad |= static_cast<unsigned>(termStarts[k] <= termStarts[k - 1]);
+    }
+    const auto termCount = static_cast<std::uint32_t>(h.termCount);
+    for (std::int32_t i = 0; i < h.recordCount; ++i) {
+        data.records[i] = inText(recordStarts[i]);
+        bad |= static_cast<unsigned>(recordStarts[i + 1] <= recordStarts[i]);
+        const auto root = static_cast<std::uint32_t>(rootTerms[i]);
+        bad |= static_cast<unsigned>(root >= termCount);
+        data.roots[i] = data.terms[root < termCount ? root : 0];
+    }
+    data.records[h.recordCount] = inText(recordStarts[h.recordCount]);
+    data.roots[h.recordCount] = nullptr;
+    return bad == 0;
 }
 
 // Hex digits of the key's hash: the cache file's name.
@@ -319,15 +331,10 @@ bool adoptTermCache(TermData& data, const void* bytes, std::size_t size, const D
     data.recordCount = h.recordCount;
     data.longestRecord = h.longestRecord;
     const auto* termStarts = reinterpret_cast<const std::int32_t*>(base + l.termStarts);
-    for (std::int32_t k = 0; k < h.termCount; ++k) {
-        data.terms[k] = text + termStarts[k];
+    if (!adoptTables(data, h, text, termStarts, recordStarts, rootTerms)) {
+        releaseTermData(data);
+        return false;
     }
-    for (std::int32_t i = 0; i < h.recordCount; ++i) {
-        data.records[i] = text + recordStarts[i];
-        data.roots[i] = data.terms[rootTerms[i]];
-    }
-    data.records[h.recordCount] = text + recordStarts[h.recordCount];
-    data.roots[h.recordCount] = nullptr;
     data.numberStarts = reinterpret_cast<const std::int32_t*>(base + l.numberStarts);
     data.rootTerms = rootTerms;
     data.termLetters = reinterpret_cast<const std::uint32_t*>(base + l.termLetters);
