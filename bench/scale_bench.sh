@@ -42,21 +42,11 @@ PY
   rm -f "$XDG_CACHE_HOME/scale16.txt"
 fi
 
-# Median wall time in microseconds of ROUNDS runs of the command (bash's own clock).
-timed() {
-  local samples=() t0 t1
-  for ((i = 0; i < rounds; i++)); do
-    t0=${EPOCHREALTIME/./}; "$@" >/dev/null; t1=${EPOCHREALTIME/./}
-    samples+=($((t1 - t0)))
-  done
-  printf '%s\n' "${samples[@]}" | median
-}
-
 declare -A load peak text
 for name in small big; do
   file=${!name}
   text[$name]=$("$cli" --data "$file" info | awk '$1 == "bytes" {print $2}')
-  load[$name]=$(QUILLARBOR_NO_CACHE=1 timed "$cli" --data "$file" info)
+  load[$name]=$(QUILLARBOR_NO_CACHE=1 bench_times "$rounds" "$cli" --data "$file" info | median)
   peak[$name]=$(QUILLARBOR_NO_CACHE=1 /usr/bin/time -f %M "$cli" --data "$file" info 2>&1 >/dev/null | tail -n 1)
   "$cli" --data "$file" info >/dev/null  # the cache for the searches
 done

@@ -99,7 +99,7 @@ void markFnmatch(benchmark::State& state, const char* pattern) {
     }
 }
 
-void collectOn(benchmark::State& state, TermData* on, const char* pattern) {
+void collect(benchmark::State& state, TermData* on, const char* pattern) {
     on->markMatchingTerms(pattern);
     for (auto _ : state) {
         on->collectMarkedRoots();
@@ -108,11 +108,7 @@ void collectOn(benchmark::State& state, TermData* on, const char* pattern) {
     state.counters["found"] = on->shownCount;
 }
 
-void collect(benchmark::State& state, const char* pattern) {
-    collectOn(state, data, pattern);
-}
-
-void reverseOn(benchmark::State& state, TermData* on, const char* pattern) {
+void reverseOurs(benchmark::State& state, TermData* on, const char* pattern) {
     for (auto _ : state) {
         if (on->markMatchingTerms(pattern)) {
             on->collectMarkedRoots();
@@ -120,10 +116,6 @@ void reverseOn(benchmark::State& state, TermData* on, const char* pattern) {
         benchmark::ClobberMemory();
     }
     state.counters["found"] = on->shownCount;
-}
-
-void reverseOurs(benchmark::State& state, const char* pattern) {
-    reverseOn(state, data, pattern);
 }
 
 // The collect as it was before the index: every record read up to its first marked number.
@@ -380,8 +372,8 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(("roots/fnmatch/" + p).c_str(), rootsFnmatch, pattern);
         benchmark::RegisterBenchmark(("mark/ours/" + p).c_str(), markOurs, pattern);
         benchmark::RegisterBenchmark(("mark/fnmatch/" + p).c_str(), markFnmatch, pattern);
-        benchmark::RegisterBenchmark(("collect/" + p).c_str(), collect, pattern);
-        benchmark::RegisterBenchmark(("reverse/ours/" + p).c_str(), reverseOurs, pattern);
+        benchmark::RegisterBenchmark(("collect/" + p).c_str(), collect, data, pattern);
+        benchmark::RegisterBenchmark(("reverse/ours/" + p).c_str(), reverseOurs, data, pattern);
         benchmark::RegisterBenchmark(("reverse/fnmatch/" + p).c_str(), reverseFnmatch, pattern);
     }
     benchmark::RegisterBenchmark("pathological/ours", pathologicalOurs);
@@ -393,8 +385,9 @@ int main(int argc, char** argv) {
 #endif
     static const std::string rare = rareTerm();
     if (!rare.empty()) {
-        benchmark::RegisterBenchmark(("rare/reverse/" + rare).c_str(), reverseOurs, rare.c_str());
-        benchmark::RegisterBenchmark(("rare/collect/" + rare).c_str(), collect, rare.c_str());
+        benchmark::RegisterBenchmark(("rare/reverse/" + rare).c_str(), reverseOurs, data,
+                                     rare.c_str());
+        benchmark::RegisterBenchmark(("rare/collect/" + rare).c_str(), collect, data, rare.c_str());
     }
     benchmark::RegisterBenchmark("rare/record-pass", recordPass);
     char folderTemplate[] = "/tmp/search_bench.XXXXXX";
@@ -420,13 +413,13 @@ int main(int argc, char** argv) {
             return 2;
         }
         const std::string p(pattern);
-        benchmark::RegisterBenchmark(("floor/collect-cached/" + p).c_str(), collectOn, cached,
+        benchmark::RegisterBenchmark(("floor/collect-cached/" + p).c_str(), collect, cached,
                                      pattern);
-        benchmark::RegisterBenchmark(("floor/reverse-cached/" + p).c_str(), reverseOn, cached,
+        benchmark::RegisterBenchmark(("floor/reverse-cached/" + p).c_str(), reverseOurs, cached,
                                      pattern);
-        benchmark::RegisterBenchmark(("floor/collect/" + p).c_str(), collect, pattern);
+        benchmark::RegisterBenchmark(("floor/collect/" + p).c_str(), collect, data, pattern);
         benchmark::RegisterBenchmark(("floor/collect-scan/" + p).c_str(), collectScan, pattern);
-        benchmark::RegisterBenchmark(("floor/reverse/" + p).c_str(), reverseOurs, pattern);
+        benchmark::RegisterBenchmark(("floor/reverse/" + p).c_str(), reverseOurs, data, pattern);
         benchmark::RegisterBenchmark(("floor/reverse-scan/" + p).c_str(), reverseScan, pattern);
     }
     benchmark::RegisterBenchmark("floor/memchr", memchrPass);

@@ -75,31 +75,27 @@ bool FileReplacement::write(const FilePiece& piece) {
     return ok_;
 }
 
-bool FileReplacement::commit() {
-    if (fd_ >= 0) {
-        ok_ = close(fd_) == 0 && ok_;
-        fd_ = -1;
-        ok_ = ok_ && rename(temporary_.c_str(), path_.c_str()) == 0;
-    }
-    discard();
-    return ok_;
+bool FileReplacement::isOpen() const {
+    return fd_ >= 0;
 }
 
-void FileReplacement::discard() {
-    if (fd_ >= 0) {
-        close(fd_);
-        fd_ = -1;
-        ok_ = false;
-    }
-    if (!ok_ && !temporary_.empty()) {
-        unlink(temporary_.c_str());
-    }
-    temporary_.clear();
+bool FileReplacement::closeFile() {
+    const bool closed = close(fd_) == 0;
+    fd_ = -1;
+    return closed;
 }
 
-FileReplacement::~FileReplacement() {
-    discard();
+namespace {
+
+bool moveIntoPlace(const std::string& from, const std::string& to) {
+    return rename(from.c_str(), to.c_str()) == 0;
 }
+
+void removeFile(const std::string& path) {
+    unlink(path.c_str());
+}
+
+}  // namespace
 
 #else
 
@@ -132,7 +128,7 @@ FileReplacement::FileReplacement(const std::string& path)
     : path_(path),
       temporary_(path + "." + std::to_string(GetCurrentProcessId()) + "-" +
                  std::to_string(GetTickCount64())) {
-    // A name of this process's own; commit's MoveFileEx replaces the target in one step.
+    // A name of this process's own.
     const HANDLE file = CreateFileA(temporary_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
     ok_ = file != INVALID_HANDLE_VALUE;
@@ -155,24 +151,47 @@ bool FileReplacement::write(const FilePiece& piece) {
     return ok_;
 }
 
+bool FileReplacement::isOpen() const {
+    return file_ != nullptr;
+}
+
+bool FileReplacement::closeFile() {
+    const bool closed = CloseHandle(file_) != 0;
+    file_ = nullptr;
+    return closed;
+}
+
+namespace {
+
+// MoveFileEx replaces the target in one step.
+bool moveIntoPlace(const std::string& from, const std::string& to) {
+    return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+}
+
+void removeFile(const std::string& path) {
+    DeleteFileA(path.c_str());
+}
+
+}  // namespace
+
+#endif
+
 bool FileReplacement::commit() {
-    if (file_ != nullptr) {
-        ok_ = CloseHandle(file_) && ok_;
-        file_ = nullptr;
-        ok_ = ok_ && MoveFileExA(temporary_.c_str(), path_.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+    if (isOpen()) {
+        ok_ = closeFile() && ok_;
+        ok_ = ok_ && moveIntoPlace(temporary_, path_);
     }
     discard();
     return ok_;
 }
 
 void FileReplacement::discard() {
-    if (file_ != nullptr) {
-        CloseHandle(file_);
-        file_ = nullptr;
+    if (isOpen()) {
+        closeFile();
         ok_ = false;
     }
     if (!ok_ && !temporary_.empty()) {
-        DeleteFileA(temporary_.c_str());
+        removeFile(temporary_);
     }
     temporary_.clear();
 }
@@ -180,7 +199,5 @@ void FileReplacement::discard() {
 FileReplacement::~FileReplacement() {
     discard();
 }
-
-#endif
 
 }  // namespace termdb

@@ -38,7 +38,11 @@ class FileReplacement {
     bool commit();
 
   private:
+    // Closes the temporary file if still open, and removes it unless it was put in place.
     void discard();
+    // The platform's part: whether the temporary file is open; closing it (false on failure).
+    bool isOpen() const;
+    bool closeFile();
 
     std::string path_;
     std::string temporary_;

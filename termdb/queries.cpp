@@ -204,13 +204,13 @@ void forEachMarked(const unsigned char* marks, std::int32_t termCount, Visit vis
 // numbers; past that, a pass over the numbers reads less.
 constexpr std::int64_t INDEX_SHARE = 2;
 
-// The reverse search through the index: each marked term's records are marked, then listed
-// in data order. Returns false, having listed nothing, when there is no index, or when so
-// much is marked that the passes over the numbers below do better. The index lies in the
-// cache unchecked, so a list's bounds are kept inside it and a record number outside the
-// records is passed over.
-bool collectThroughIndex(TermData& data, std::int32_t markCount) {
-    if (data.termRecords == nullptr || DENSE_SHARE * markCount >= data.termCount) {
+// The reverse search through the index, for fewer marks than DENSE_SHARE asks: each marked
+// term's records are marked, then listed in data order. Returns false, having listed nothing,
+// when there is no index, or when the marked terms' lists are so long that the passes over
+// the numbers below do better. The index lies in the cache unchecked, so a list's bounds are
+// kept inside it and a record number outside the records is passed over.
+bool collectThroughIndex(TermData& data) {
+    if (data.termRecords == nullptr) {
         return false;
     }
     const std::int32_t total = data.numberStarts[data.recordCount];
@@ -293,7 +293,8 @@ void TermData::collectMarkedRoots() {
     const std::int32_t* const n = recordNumbers;
     const std::int32_t total = numberStarts[recordCount];
     const std::int32_t markCount = countMarks(termMarks, termCount);
-    if (markCount == 0 || collectThroughIndex(*this, markCount)) {
+    const bool dense = DENSE_SHARE * markCount >= termCount;
+    if (markCount == 0 || (!dense && collectThroughIndex(*this))) {
         return;
     }
     if (markCount <= FEW_MARKS) {
@@ -323,7 +324,7 @@ void TermData::collectMarkedRoots() {
         const auto term = static_cast<std::uint32_t>(number);
         return termMarks[term < limit ? term : limit];
     };
-    if (DENSE_SHARE * markCount >= termCount) {
+    if (dense) {
         // Many marks: most records are listed for their root, which the root table tells
         // without reading the record's numbers at all. The numbers of each of the others
         // are asked of memory RECORDS_AHEAD records early (far apart in a large mapping,

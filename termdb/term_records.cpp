@@ -34,6 +34,10 @@ TermRecordIndex buildTermRecordIndex(const TermData& data) {
         std::bit_width(static_cast<std::uint32_t>(std::max(data.recordCount - 1, 0)));
     const int groupBits = std::min(32 - recordBits, MAX_GROUP_BITS);
     const std::size_t groups = (terms >> groupBits) + 1;
+    // The end of the group that begins with term first.
+    const auto groupEnd = [&](std::size_t first) {
+        return std::min(first + (std::size_t{1} << groupBits), terms);
+    };
     std::vector<std::int32_t> next;
     std::vector<std::uint32_t> group;
     try {
@@ -55,8 +59,8 @@ TermRecordIndex buildTermRecordIndex(const TermData& data) {
     for (std::size_t g = 0; g < groups; ++g) {
         const std::size_t first = g << groupBits;
         next[g] = starts[first];
-        const std::size_t end = std::min(first + (std::size_t{1} << groupBits), terms);
-        largest = std::max(largest, static_cast<std::size_t>(starts[end] - starts[first]));
+        largest =
+            std::max(largest, static_cast<std::size_t>(starts[groupEnd(first)] - starts[first]));
     }
     auto* const records = reinterpret_cast<std::uint32_t*>(index.records.data());
     const std::uint32_t inGroup = (1u << groupBits) - 1;
@@ -76,7 +80,7 @@ TermRecordIndex buildTermRecordIndex(const TermData& data) {
     const std::uint32_t recordMask = (std::uint64_t{1} << recordBits) - 1;
     std::array<std::int32_t, std::size_t{1} << MAX_GROUP_BITS> place{};
     for (std::size_t first = 0; first < terms; first += std::size_t{1} << groupBits) {
-        const std::size_t end = std::min(first + (std::size_t{1} << groupBits), terms);
+        const std::size_t end = groupEnd(first);
         std::copy(records + starts[first], records + starts[end], group.begin());
         std::copy(starts + first, starts + end, place.begin());
         for (std::size_t j = 0, size = static_cast<std::size_t>(starts[end] - starts[first]);
