@@ -29,6 +29,9 @@ struct FirstByte {
     bool any;
 };
 
+// How many records ahead findRoots asks for a root's letters.
+constexpr std::int32_t ROOTS_AHEAD = 16;
+
 }  // namespace
 
 bool TermData::findRoots(const char* pattern) {
@@ -37,6 +40,11 @@ bool TermData::findRoots(const char* pattern) {
     const std::uint32_t need = compiled.letters();
     shownCount = 0;
     for (std::int32_t i = 0; i < recordCount && shownCount >= 0; ++i) {
+        // In a large thesaurus the roots' letters lie far apart: asked for early, they come
+        // in parallel.
+        if (recordCount - i > ROOTS_AHEAD) {
+            prefetch(termLetters + rootTerms[i + ROOTS_AHEAD]);
+        }
         if ((termLetters[rootTerms[i]] & need) != need) {
             continue;
         }
@@ -104,12 +112,26 @@ constexpr std::int32_t DENSE_SHARE = 4;
 // root.
 constexpr std::int32_t RECORDS_AHEAD = 32;
 
+// Calls visit(k) for every k below count: in blocks of 32 with no early exit, which the
+// compiler turns into vector instructions when visit is plain arithmetic, then the few left.
+template <typename Visit>
+void inBlocks(std::int32_t count, Visit visit) {
+    constexpr std::int32_t BLOCK = 32;
+    std::int32_t k = 0;
+    for (; count - k >= BLOCK; k += BLOCK) {
+        for (std::int32_t j = k; j < k + BLOCK; ++j) {
+            visit(j);
+        }
+    }
+    for (; k < count; ++k) {
+        visit(k);
+    }
+}
+
 // The number of marked terms.
 std::int32_t countMarks(const unsigned char* marks, std::int32_t termCount) {
     std::int32_t count = 0;
-    for (std::int32_t k = 0; k < termCount; ++k) {
-        count += marks[k] != 0 ? 1 : 0;
-    }
+    inBlocks(termCount, [&](std::int32_t k) { count += marks[k] != 0 ? 1 : 0; });
     return count;
 }
 
@@ -260,16 +282,17 @@ LetterFilter letterFilter(const TermData& data, std::int32_t markCount) {
     if (data.recordLetters == nullptr) {
         return filter;
     }
+    const std::uint32_t* letters = data.termLetters;
+    const unsigned char* marks = data.termMarks;
     std::uint32_t common = ~std::uint32_t{0};
-    for (std::int32_t k = 0; k < data.termCount; ++k) {
-        common &= data.termLetters[k] | (data.termMarks[k] != 0 ? 0 : ~std::uint32_t{0});
-    }
+    inBlocks(data.termCount, [&](std::int32_t k) {
+        common &= letters[k] | (marks[k] != 0 ? 0 : ~std::uint32_t{0});
+    });
     filter.letters = common;
     if (std::popcount(common) == 1) {
         std::int32_t holding = 0;
-        for (std::int32_t k = 0; k < data.termCount; ++k) {
-            holding += (data.termLetters[k] & common) != 0 ? 1 : 0;
-        }
+        inBlocks(data.termCount,
+                 [&](std::int32_t k) { holding += (letters[k] & common) != 0 ? 1 : 0; });
         filter.exact = holding == markCount;
     }
     return filter;

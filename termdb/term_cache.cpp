@@ -40,12 +40,16 @@
 #include "cache_dir.h"
 #include "content_hash.h"
 #include "mapped_file.h"
+#include "prefetch.h"
 #include "term_letters.h"
 #include "term_records.h"
 #include "term_tables.h"
 
 namespace termdb {
 namespace {
+
+// How many records ahead adoptTables asks for a root's pointer.
+constexpr std::int32_t ROOTS_AHEAD = 16;
 
 // Byte offsets of the sections, from the counts alone.
 struct Layout {
@@ -182,12 +186,20 @@ bool adoptTables(TermData& data, const CacheHeader& h, const char* text,
         bad |= static_cast<unsigned>(termStarts[k] <= termStarts[k - 1]);
     }
     const auto termCount = static_cast<std::uint32_t>(h.termCount);
+    const auto rootTerm = [&](std::int32_t i) {
+        const auto root = static_cast<std::uint32_t>(rootTerms[i]);
+        return root < termCount ? root : 0;
+    };
     for (std::int32_t i = 0; i < h.recordCount; ++i) {
+        // A large thesaurus's roots lie far apart in the term table: each is asked for a few
+        // records ahead, so that the fetches overlap.
+        if (h.recordCount - i > ROOTS_AHEAD) {
+            prefetch(data.terms + rootTerm(i + ROOTS_AHEAD));
+        }
         data.records[i] = inText(recordStarts[i]);
         bad |= static_cast<unsigned>(recordStarts[i + 1] <= recordStarts[i]);
-        const auto root = static_cast<std::uint32_t>(rootTerms[i]);
-        bad |= static_cast<unsigned>(root >= termCount);
-        data.roots[i] = data.terms[root < termCount ? root : 0];
+        bad |= static_cast<unsigned>(static_cast<std::uint32_t>(rootTerms[i]) >= termCount);
+        data.roots[i] = data.terms[rootTerm(i)];
     }
     data.records[h.recordCount] = inText(recordStarts[h.recordCount]);
     data.roots[h.recordCount] = nullptr;
