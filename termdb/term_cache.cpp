@@ -330,7 +330,7 @@ bool adoptTermCache(TermData& data, const void* bytes, std::size_t size, const D
     const auto* base = static_cast<const char*>(bytes);
     CacheHeader h{};
     if (!validCache(base, size, key, h) ||
-        !allocateTermTables(data, h.termCount, h.recordCount, false)) {
+        !allocateTermTables(data, h.termCount, h.recordCount, TableBlock::forCache)) {
         return false;
     }
     const Layout l = layoutFor(h);

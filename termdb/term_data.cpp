@@ -226,7 +226,7 @@ bool buildTermTablesAsDecoded(TermData& data, GrowingText& growing) {
     data.terms = nullptr;
 
     // The tables, sized to what was counted.
-    if (!allocateTermTables(data, data.termCount, recordCount, true)) {
+    if (!allocateTermTables(data, data.termCount, recordCount, TableBlock::forDecode)) {
         return memoryFailure(data);
     }
     std::memcpy(data.terms, termTable.get(),

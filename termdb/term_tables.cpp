@@ -29,6 +29,32 @@ void prefault(void* block, std::size_t size) {
 #endif
 }
 
+// Even mapped in one go, each small page is had, charged and cleared on its own. For the
+// 1.6 MB of a warm start's tables, having and filling them took a median 0.53 ms here, and
+// freeing them 62 us, against 0.45 ms and 27 us on one huge page; a large thesaurus gains
+// more. So a cache's block of half a huge page or more is rounded up to whole huge pages,
+// aligned to them, and offered to the kernel for them (it may decline: then the pages are
+// small, as anywhere else); the rounding at most doubles it. A smaller block, and a
+// decode's, stays on the plain heap: a decode's third of a second would not notice, and its
+// peak memory would.
+constexpr std::size_t HUGE_PAGE = std::size_t{2} << 20;
+
+void* allocateBlock(std::size_t& size, TableBlock use) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    if (use == TableBlock::forCache && size >= HUGE_PAGE / 2) {
+        const std::size_t rounded = (size + HUGE_PAGE - 1) / HUGE_PAGE * HUGE_PAGE;
+        if (void* block = std::aligned_alloc(HUGE_PAGE, rounded)) {
+            madvise(block, rounded, MADV_HUGEPAGE);
+            size = rounded;
+            return block;
+        }
+    }
+#else
+    (void)use;
+#endif
+    return std::malloc(size);
+}
+
 }  // namespace
 
 void dropTermTables(TermData& data) {
@@ -52,7 +78,7 @@ void dropTermTables(TermData& data) {
 }
 
 bool allocateTermTables(TermData& data, std::int32_t termCount, std::int32_t recordCount,
-                        bool withNumberStarts) {
+                        TableBlock use) {
     std::free(data.storage.tables);
     data.storage.tables = nullptr;
     const auto terms = static_cast<std::size_t>(termCount);
@@ -60,10 +86,11 @@ bool allocateTermTables(TermData& data, std::int32_t termCount, std::int32_t rec
     const std::size_t pointerBytes = (terms + 2 * slots) * sizeof(const char*);
     const std::size_t shownBytes = slots * sizeof(std::int32_t);
     // numberStarts, rootTerms and termLetters, when the block holds them.
+    const bool withNumberStarts = use == TableBlock::forDecode;
     const std::size_t startBytes =
         withNumberStarts ? 2 * slots * sizeof(std::int32_t) + terms * sizeof(std::uint32_t) : 0;
-    const std::size_t total = pointerBytes + shownBytes + startBytes + terms + 1 + slots;
-    auto* block = static_cast<unsigned char*>(std::malloc(total));
+    std::size_t total = pointerBytes + shownBytes + startBytes + terms + 1 + slots;
+    auto* block = static_cast<unsigned char*>(allocateBlock(total, use));
     if (block == nullptr) {
         return false;
     }
