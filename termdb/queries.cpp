@@ -268,13 +268,16 @@ bool collectThroughIndex(TermData& data) {
     return true;
 }
 
-// The letters that every marked term holds, and whether the marked terms are exactly the
-// terms that hold that one letter (then a record holds a marked term when its letters
-// include it). Without records' letters, no letters and not exact. Both passes run over
-// every term without a branch, which the compiler turns into vector instructions.
+// The letters that every marked term holds, and the one letter, if any, that the marked
+// terms hold and no other term does (then a record holds a marked term exactly when its
+// letters include that one). A letter that every term holds tells no term from another, so
+// it is left out of the second: in a thesaurus whose every term holds a digit, say, the
+// terms holding an 'e' are still told by the 'e' alone. Without records' letters, none of
+// either. Both passes run over every term without a branch, which the compiler turns into
+// vector instructions.
 struct LetterFilter {
     std::uint32_t letters = 0;
-    bool exact = false;
+    std::uint32_t deciding = 0;
 };
 
 LetterFilter letterFilter(const TermData& data, std::int32_t markCount) {
@@ -285,15 +288,18 @@ LetterFilter letterFilter(const TermData& data, std::int32_t markCount) {
     const std::uint32_t* letters = data.termLetters;
     const unsigned char* marks = data.termMarks;
     std::uint32_t common = ~std::uint32_t{0};
+    std::uint32_t everywhere = ~std::uint32_t{0};
     inBlocks(data.termCount, [&](std::int32_t k) {
         common &= letters[k] | (marks[k] != 0 ? 0 : ~std::uint32_t{0});
+        everywhere &= letters[k];
     });
     filter.letters = common;
-    if (std::popcount(common) == 1) {
+    const std::uint32_t telling = common & ~everywhere;
+    if (std::popcount(telling) == 1) {
         std::int32_t holding = 0;
         inBlocks(data.termCount,
-                 [&](std::int32_t k) { holding += (letters[k] & common) != 0 ? 1 : 0; });
-        filter.exact = holding == markCount;
+                 [&](std::int32_t k) { holding += (letters[k] & telling) != 0 ? 1 : 0; });
+        filter.deciding = holding == markCount ? telling : 0;
     }
     return filter;
 }
@@ -356,9 +362,9 @@ void TermData::collectMarkedRoots() {
         // a letter all marked terms hold; when the marks are exactly the terms that hold one
         // letter, they answer for every record.
         const LetterFilter filter = letterFilter(*this, markCount);
-        if (filter.exact) {
+        if (filter.deciding != 0) {
             for (std::int32_t i = 0; i < recordCount; ++i) {
-                if ((recordLetters[i] & filter.letters) != 0) {
+                if ((recordLetters[i] & filter.deciding) != 0) {
                     shownRoots[shownCount++] = i;
                 }
             }

@@ -142,8 +142,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Enough records of varied length for the reverse search's ways of reading the numbers:
 // 300 records of up to 150 numbers, over 500 shared terms; the last record alone holds
-// "only-last", and "unused" stands in none. Loaded twice: decoded, and from its cache, whose
-// index of each term's records answers all but the densest searches.
+// "only-last1", and "unused1" stands in none. Every term holds a digit, a letter that tells
+// no term from another. Loaded twice: decoded, and from its cache, whose index of each
+// term's records answers all but the densest searches.
 struct ManyRecords {
     std::vector<std::vector<std::string>> records;
     ScratchDir dir;  // the data file and the cache, which the mapping needs while it lasts
@@ -159,9 +160,9 @@ void fill(ManyRecords& m) {
         }
         m.records.push_back(record);
     }
-    m.records.back().push_back("only-last");
+    m.records.back().push_back("only-last1");
     const std::string file =
-        test_support::writeTermFile(m.dir, test_support::termText(m.records, {"unused"}));
+        test_support::writeTermFile(m.dir, test_support::termText(m.records, {"unused1"}));
     const ScopedEnv cacheHome(test_support::CACHE_HOME, (m.dir.path() / "cache").string());
     const ScopedEnv cacheOn("QUILLARBOR_NO_CACHE", "0");
     for (TermDataPtr* data : {&m.decoded, &m.cached}) {
@@ -235,19 +236,19 @@ INSTANTIATE_TEST_SUITE_P(
     Queries, CollectMarkedRoots,
     testing::Combine(
         testing::Values(
-            CollectCase{"NothingMarked", {}}, CollectCase{"TermThatNoRecordUses", {"unused"}},
-            CollectCase{"TermOfTheLastRecordOnly", {"only-last"}},
+            CollectCase{"NothingMarked", {}}, CollectCase{"TermThatNoRecordUses", {"unused1"}},
+            CollectCase{"TermOfTheLastRecordOnly", {"only-last1"}},
             CollectCase{"RootOfTheFirstRecord", {"r0"}},
             CollectCase{"OneTermOfManyRecords", {"t13"}}, CollectCase{"TwoTerms", {"t13", "r299"}},
-            CollectCase{"ThreeTerms", {"t1", "t250", "only-last"}},
+            CollectCase{"ThreeTerms", {"t1", "t250", "only-last1"}},
             CollectCase{"FourTerms", {"r5", "t2", "t3", "t499"}},
             CollectCase{"FiveTermsAndOneRecordHoldsTwo", {"r7", "t7", "t8", "t9", "t10"}},
             CollectCase{"ManyTerms",
                         {"t0", "t20", "t40", "t60", "t80", "t100", "t120", "t140", "t160", "t180",
-                         "r150", "only-last"}},
+                         "r150", "only-last1"}},
             CollectCase{"AThirdOfTheTermsNoRoot", everyNth("t", 500, 2)},
             CollectCase{"EveryTermThatHoldsOneLetter",
-                        joined(everyNth("t", 500, 1), {"only-last"})},
+                        joined(everyNth("t", 500, 1), {"only-last1"})},
             CollectCase{"MostTermsSomeRoots",
                         joined(everyNth("r", 300, 2), everyNth("t", 500, 3))}),
         testing::Bool()),
