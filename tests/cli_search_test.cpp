@@ -95,4 +95,50 @@ INSTANTIATE_TEST_SUITE_P(
         SearchCase{"SynonymsRootOutsideWindows1252", {"synonyms", "\xe2\x86\x92"}, 2, "", "usage"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A listing prints each root whole, as UTF-8, whatever its length and wherever its first
+// byte above 0x7F lies; the bytes after its NUL (here always the next term, which is not
+// ASCII) are no part of it.
+struct ListingCase {
+    const char* name;
+    std::vector<std::vector<std::string>> records;  // Windows-1252
+    std::string out;
+};
+
+class CliListing : public testing::TestWithParam<ListingCase> {};
+
+TEST_P(CliListing, PrintsEachRootWhole) {
+    const ListingCase& c = GetParam();
+    const test_support::ScratchDir dir;
+    const std::string file = test_support::writeTermFile(dir, test_support::termText(c.records));
+    const auto result = runProgram(QUILLARBOR_CLI, {"--data", file, "roots", "*"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, c.out);
+}
+
+// Each root followed in the text by a term of accented letters only.
+std::vector<std::vector<std::string>> rootThenAccents(const std::string& root) {
+    return {{root, "\xe9\xe8\xea\xeb\xe9\xe8\xea\xeb"}, {"x", "y"}};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, CliListing,
+    testing::Values(
+        ListingCase{"OneByte", rootThenAccents("a"), "a\nx\n"},
+        ListingCase{"SevenBytes", rootThenAccents("abcdefg"), "abcdefg\nx\n"},
+        ListingCase{"EightBytes", rootThenAccents("abcdefgh"), "abcdefgh\nx\n"},
+        ListingCase{"NineBytes", rootThenAccents("abcdefghi"), "abcdefghi\nx\n"},
+        ListingCase{"FifteenBytes", rootThenAccents("abcdefghijklmno"), "abcdefghijklmno\nx\n"},
+        ListingCase{"SixteenBytes", rootThenAccents("abcdefghijklmnop"), "abcdefghijklmnop\nx\n"},
+        ListingCase{"ThirtyBytes", rootThenAccents("abcdefghijklmnopqrstuvwxyz0123"),
+                    "abcdefghijklmnopqrstuvwxyz0123\nx\n"},
+        ListingCase{"AccentFirst", rootThenAccents("\xe9t\xe9"), "\xc3\xa9t\xc3\xa9\nx\n"},
+        ListingCase{"AccentLastOfTheFirstEight", rootThenAccents("abcdefg\xe9"),
+                    "abcdefg\xc3\xa9\nx\n"},
+        ListingCase{"AccentFirstOfTheNextEight", rootThenAccents("abcdefgh\xe9"),
+                    "abcdefgh\xc3\xa9\nx\n"},
+        ListingCase{"AccentLastBeforeSixteen", rootThenAccents("abcdefghijklmn\xe9"),
+                    "abcdefghijklmn\xc3\xa9\nx\n"},
+        ListingCase{"FewerThanSixteenBytesToTheTextEnd", {{"ab"}}, "ab\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

@@ -22,7 +22,7 @@ int printShownRoots(const termdb::TermData& data) {
         if (data.shownCount - i > ROOTS_AHEAD) {
             termdb::prefetch(data.roots[data.shownRoots[i + ROOTS_AHEAD]]);
         }
-        printTerm("", data.roots[data.shownRoots[i]]);
+        printTermWithin(data.roots[data.shownRoots[i]], data.text + data.textLength);
     }
     return data.shownCount > 0 ? EXIT_FOUND : EXIT_NOTHING;
 }
