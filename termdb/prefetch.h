@@ -3,7 +3,14 @@
 // such builtin it does nothing.
 #pragma once
 
+#include <cstdint>
+
 namespace termdb {
+
+// How many entries ahead a pass over the roots asks for each root's own data (its pointer,
+// its letters, its text), which in a large thesaurus lie far apart: far enough ahead that
+// the fetches overlap, near enough that they are still cached when read.
+inline constexpr std::int32_t ROOTS_AHEAD = 16;
 
 inline void prefetch(const void* at) {
 #if defined(__GNUC__)

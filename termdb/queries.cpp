@@ -6,6 +6,7 @@
 #include <cstring>
 #include <utility>
 
+#include "in_blocks.h"
 #include "number_list.h"
 #include "prefetch.h"
 #include "term_data.h"
@@ -28,9 +29,6 @@ struct FirstByte {
     unsigned char upper = 0;
     bool any;
 };
-
-// How many records ahead findRoots asks for a root's letters.
-constexpr std::int32_t ROOTS_AHEAD = 16;
 
 }  // namespace
 
@@ -111,22 +109,6 @@ constexpr std::int32_t DENSE_SHARE = 4;
 // How far ahead the dense reverse search fetches the numbers of a record with no marked
 // root.
 constexpr std::int32_t RECORDS_AHEAD = 32;
-
-// Calls visit(k) for every k below count: in blocks of 32 with no early exit, which the
-// compiler turns into vector instructions when visit is plain arithmetic, then the few left.
-template <typename Visit>
-void inBlocks(std::int32_t count, Visit visit) {
-    constexpr std::int32_t BLOCK = 32;
-    std::int32_t k = 0;
-    for (; count - k >= BLOCK; k += BLOCK) {
-        for (std::int32_t j = k; j < k + BLOCK; ++j) {
-            visit(j);
-        }
-    }
-    for (; k < count; ++k) {
-        visit(k);
-    }
-}
 
 // The number of marked terms.
 std::int32_t countMarks(const unsigned char* marks, std::int32_t termCount) {

@@ -39,6 +39,7 @@
 
 #include "cache_dir.h"
 #include "content_hash.h"
+#include "in_blocks.h"
 #include "mapped_file.h"
 #include "prefetch.h"
 #include "term_letters.h"
@@ -47,9 +48,6 @@
 
 namespace termdb {
 namespace {
-
-// How many records ahead adoptTables asks for a root's pointer.
-constexpr std::int32_t ROOTS_AHEAD = 16;
 
 // Byte offsets of the sections, from the counts alone.
 struct Layout {
@@ -98,20 +96,12 @@ std::uint64_t checksumOf(const CacheHeader& header, const char* text, const char
     return contentHash(pieces, 3);
 }
 
-// Whether no value lies below the one before it. A valid cache is read whole anyway, so the
-// test runs in blocks of 16 without an early exit, which the compiler turns into vector
-// instructions.
-bool neverFalling(const std::int32_t* values, std::size_t count) {
+// Whether no value of values[0..last] lies below the one before it. A valid cache is read
+// whole anyway, so the test runs without an early exit.
+bool neverFalling(const std::int32_t* values, std::int32_t last) {
     unsigned bad = 0;
-    std::size_t i = 1;
-    for (; i < count && count - i >= 16; i += 16) {
-        for (std::size_t j = i; j < i + 16; ++j) {
-            bad |= static_cast<unsigned>(values[j] < values[j - 1]);
-        }
-    }
-    for (; i < count; ++i) {
-        bad |= static_cast<unsigned>(values[i] < values[i - 1]);
-    }
+    inBlocks(last,
+             [&](std::int32_t k) { bad |= static_cast<unsigned>(values[k + 1] < values[k]); });
     return bad == 0;
 }
 
@@ -162,7 +152,7 @@ bool validCache(const char* base, std::size_t size, const DataFileKey& key, Cach
     if (terms > 0 && (termStarts[0] != 0 || termStarts[terms - 1] >= h.termSectionLength)) {
         return false;
     }
-    return numberStarts[0] == 0 && neverFalling(numberStarts, records + 1) &&
+    return numberStarts[0] == 0 && neverFalling(numberStarts, h.recordCount) &&
            numberStarts[records] == h.numberCount;
 }
 

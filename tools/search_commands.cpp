@@ -12,15 +12,11 @@
 namespace quillarbor_cli {
 namespace {
 
-// How many roots ahead printShownRoots asks for a root's text: the roots lie all over the
-// term section, and a listing may hold every one of them.
-constexpr std::int32_t ROOTS_AHEAD = 16;
-
 // Prints the roots of the current listing; the status says whether there were any.
 int printShownRoots(const termdb::TermData& data) {
     for (std::int32_t i = 0; i < data.shownCount; ++i) {
-        if (data.shownCount - i > ROOTS_AHEAD) {
-            termdb::prefetch(data.roots[data.shownRoots[i + ROOTS_AHEAD]]);
+        if (data.shownCount - i > termdb::ROOTS_AHEAD) {
+            termdb::prefetch(data.roots[data.shownRoots[i + termdb::ROOTS_AHEAD]]);
         }
         printTermWithin(data.roots[data.shownRoots[i]], data.text + data.textLength);
     }
