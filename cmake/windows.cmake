@@ -15,6 +15,9 @@ else()
   pkg_check_modules(LZMA REQUIRED IMPORTED_TARGET GLOBAL liblzma)
   add_library(LibLZMA::LibLZMA ALIAS PkgConfig::LZMA)
 endif()
+# Every program links liblzma alike here (the top level's quillarbor_lzma).
+add_library(quillarbor_lzma INTERFACE)
+target_link_libraries(quillarbor_lzma INTERFACE LibLZMA::LibLZMA)
 
 # The data file goes beside Quillarbor.exe, which opens it by plain name. The cross build
 # cannot run the Linux tool that makes it, so it takes the Linux build's file.
@@ -80,6 +83,10 @@ if(BUILD_TESTING)
   # quillarbor-cli.exe writes a console as UTF-16 and a redirection as UTF-8.
   add_test(NAME windows.CliConsoleOutput
            COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/windows/console_output.sh
+                   ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:quillarbor-cli>)
+  # ...and keeps its cache in a profile whose path the ANSI code page cannot hold.
+  add_test(NAME windows.CliCacheInCyrillicProfile
+           COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/windows/cache_in_cyrillic_profile.sh
                    ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:quillarbor-cli>)
 endif()
 

@@ -28,7 +28,6 @@ void runQueries(const char* begin, const char* end) {
         check(inside(data.terms[k], begin, end));
     }
     for (std::int32_t i = 0; i <= data.recordCount; ++i) {
-        check(inside(data.records[i], begin, end));
         check(data.shownRoots[i] == i);
     }
     check(data.roots[data.recordCount] == nullptr);
@@ -41,12 +40,9 @@ void runQueries(const char* begin, const char* end) {
 }
 
 void tryCache(const std::string& bytes) {
-    termdb::DataFileKey key;
+    termdb::FileIdentity key;
     if (bytes.size() >= sizeof(termdb::CacheHeader)) {
-        std::memcpy(&key.hash, bytes.data() + offsetof(termdb::CacheHeader, dataHash),
-                    sizeof key.hash);
-        std::memcpy(&key.size, bytes.data() + offsetof(termdb::CacheHeader, dataSize),
-                    sizeof key.size);
+        std::memcpy(&key, bytes.data() + offsetof(termdb::CacheHeader, identity), sizeof key);
     }
     const fuzz::ExactBlock block = fuzz::copyExactly(bytes.data(), bytes.size());
     if (termdb::adoptTermCache(data, block.get(), bytes.size(), key)) {

@@ -20,4 +20,20 @@ std::uint64_t contentHash(const HashPiece* pieces, std::size_t count) {
     return hashPieces(pieces, count);
 }
 
+ContentHasher::ContentHasher() : state_(XXH3_createState()) {
+    XXH3_64bits_reset(static_cast<XXH3_state_t*>(state_));
+}
+
+ContentHasher::~ContentHasher() {
+    XXH3_freeState(static_cast<XXH3_state_t*>(state_));
+}
+
+void ContentHasher::add(const void* bytes, std::size_t size) {
+    XXH3_64bits_update(static_cast<XXH3_state_t*>(state_), bytes, size);
+}
+
+std::uint64_t ContentHasher::digest() const {
+    return XXH3_64bits_digest(static_cast<const XXH3_state_t*>(state_));
+}
+
 }  // namespace termdb

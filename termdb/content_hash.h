@@ -20,4 +20,19 @@ struct HashPiece {
 // that holds them all.
 std::uint64_t contentHash(const HashPiece* pieces, std::size_t count);
 
+// The same hash taken piece by piece as the bytes come, for a file read in pieces.
+class ContentHasher {
+  public:
+    ContentHasher();
+    ~ContentHasher();
+    ContentHasher(const ContentHasher&) = delete;
+    ContentHasher& operator=(const ContentHasher&) = delete;
+
+    void add(const void* bytes, std::size_t size);
+    std::uint64_t digest() const;
+
+  private:
+    void* state_;  // XXH3's state, which its header alone defines
+};
+
 }  // namespace termdb

@@ -9,13 +9,14 @@
 #include <limits>
 #include <memory>
 
+#include "content_hash.h"
 #include "growing_text.h"
 #include "regular_file.h"
 
 namespace termdb {
 namespace {
 
-constexpr const char* TEXT_CANNOT_OPEN = "Cannot open input file";
+constexpr const char* TEXT_CANNOT_OPEN = LZMA_FILE_CANNOT_OPEN_TEXT;
 constexpr const char* TEXT_CANNOT_READ = "Cannot read input file";
 constexpr const char* TEXT_EOS_MARKER = "Stream with EOS marker is not supported";
 constexpr const char* TEXT_BAD_PROPS = "Incorrect stream properties";
@@ -40,6 +41,17 @@ constexpr std::size_t DECODE_PIECE = std::size_t{256} * 1024;
 
 // Holds the formatted decoding-failure text; errorText may point here after a call.
 char decodingErrorText[100];
+
+// Reads exactly size bytes, adding them to hasher when given.
+bool readInto(std::FILE* file, void* out, std::size_t size, ContentHasher* hasher) {
+    if (std::fread(out, 1, size, file) != size) {
+        return false;
+    }
+    if (hasher != nullptr) {
+        hasher->add(out, size);
+    }
+    return true;
+}
 
 struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
@@ -78,7 +90,8 @@ class Decoder {
     // bytes produced in produced, READ_FAILURE when the file gives fewer bytes than its size
     // promised, otherwise DECODING_FAILURE.
     int decode(std::FILE* file, std::size_t payloadLength, std::uint8_t* output,
-               std::size_t outputSize, std::size_t& produced, GrowingText* growing) {
+               std::size_t outputSize, std::size_t& produced, GrowingText* growing,
+               ContentHasher* hasher) {
         produced = 0;
         // liblzma does not ask for the range decoder's starting bytes when there is no room
         // for output, so the short payload is refused here for every size.
@@ -101,7 +114,7 @@ class Decoder {
         while (produced < outputSize) {
             if (stream_.avail_in == 0 && unread != 0) {
                 const std::size_t wanted = std::min(unread, INPUT_PIECE);
-                if (std::fread(input, 1, wanted, file) != wanted) {
+                if (!readInto(file, input, wanted, hasher)) {
                     return READ_FAILURE;
                 }
                 stream_.next_in = input;
@@ -169,6 +182,25 @@ class Decoder {
 
 char* readLzmaFile(const char* fileName, std::int32_t& decodedLength, std::int32_t& errorCode,
                    const char*& errorText, GrowingText* growing) {
+    // Only a regular file is read: a FIFO, a device or a socket could block the open or
+    // never end.
+    const RegularFile opened = openRegularFile(fileName);
+    const std::unique_ptr<std::FILE, FileCloser> file(opened.file);
+    if (!file) {
+        errorCode = LZMA_FILE_CANNOT_OPEN;
+        errorText = TEXT_CANNOT_OPEN;
+        if (growing != nullptr) {
+            growing->finish();
+        }
+        return nullptr;
+    }
+    return readLzmaOpenFile(file.get(), opened.size, decodedLength, errorCode, errorText, growing,
+                            nullptr);
+}
+
+char* readLzmaOpenFile(std::FILE* file, std::int64_t size, std::int32_t& decodedLength,
+                       std::int32_t& errorCode, const char*& errorText, GrowingText* growing,
+                       ContentHasher* hasher) {
     // Whatever the way out, growing learns that no more text will come.
     struct Finisher {
         GrowingText* growing;
@@ -186,36 +218,28 @@ char* readLzmaFile(const char* fileName, std::int32_t& decodedLength, std::int32
         return nullptr;
     };
 
-    // Only a regular file is read: a FIFO, a device or a socket could block the open or
-    // never end.
-    const RegularFile opened = openRegularFile(fileName);
-    const std::unique_ptr<std::FILE, FileCloser> file(opened.file);
-    if (!file) {
-        return fail(LZMA_FILE_CANNOT_OPEN, TEXT_CANNOT_OPEN);
-    }
-
     // The file size is a 32-bit count. A file that it cannot hold (2 GiB or more) is refused
     // here rather than read with a wrapped count.
-    const std::int64_t fileSize = opened.size;
+    const std::int64_t fileSize = size;
     if (fileSize > std::numeric_limits<std::int32_t>::max()) {
         return fail(LZMA_FILE_CANNOT_READ, TEXT_CANNOT_READ);
     }
 
     std::uint8_t propsAndDict[PROPS_AND_DICT_SIZE];
-    if (std::fread(propsAndDict, 1, PROPS_AND_DICT_SIZE, file.get()) != PROPS_AND_DICT_SIZE) {
+    if (!readInto(file, propsAndDict, PROPS_AND_DICT_SIZE, hasher)) {
         return fail(LZMA_FILE_CANNOT_READ, TEXT_CANNOT_READ);
     }
     // The dictionary size (bytes 1 to 4) is never used: the output size serves instead.
 
+    std::uint8_t sizeBytes[8];
+    if (!readInto(file, sizeBytes, sizeof sizeBytes, hasher)) {
+        return fail(LZMA_FILE_CANNOT_READ, TEXT_CANNOT_READ);
+    }
     std::uint32_t halves[2] = {0, 0};
     bool allOnes = true;
     for (int i = 0; i < 8; ++i) {
-        const int byte = std::fgetc(file.get());
-        if (byte == EOF) {
-            return fail(LZMA_FILE_CANNOT_READ, TEXT_CANNOT_READ);
-        }
-        halves[i / 4] |= static_cast<std::uint32_t>(byte) << (8 * (i % 4));
-        allOnes = allOnes && byte == 0xFF;
+        halves[i / 4] |= static_cast<std::uint32_t>(sizeBytes[i]) << (8 * (i % 4));
+        allOnes = allOnes && sizeBytes[i] == 0xFF;
     }
     if (allOnes) {
         return fail(LZMA_FILE_EOS_MARKER, TEXT_EOS_MARKER);
@@ -253,8 +277,8 @@ char* readLzmaFile(const char* fileName, std::int32_t& decodedLength, std::int32
         growing->begin(reinterpret_cast<const char*>(output.get()), announcedSize);
     }
     std::size_t produced = 0;
-    const int result =
-        decoder.decode(file.get(), payloadLength, output.get(), announcedSize, produced, growing);
+    const int result = decoder.decode(file, payloadLength, output.get(), announcedSize, produced,
+                                      growing, hasher);
     if (result != 0 && growing != nullptr) {
         growing->keepUntilDestroyed(output.release());
     }
@@ -266,6 +290,16 @@ char* readLzmaFile(const char* fileName, std::int32_t& decodedLength, std::int32
         return fail(LZMA_FILE_DECODING, decodingErrorText);
     }
 
+    // The rest of the file, which the decode did not need, still belongs to what was read.
+    if (hasher != nullptr) {
+        std::uint8_t rest[4096];
+        for (std::size_t got = 0; (got = std::fread(rest, 1, sizeof rest, file)) > 0;) {
+            hasher->add(rest, got);
+        }
+        if (std::ferror(file) != 0) {
+            return fail(LZMA_FILE_CANNOT_READ, TEXT_CANNOT_READ);
+        }
+    }
     decodedLength = static_cast<std::int32_t>(produced);
     return reinterpret_cast<char*>(output.release());
 }

@@ -3,9 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 
 namespace termdb {
 
+class ContentHasher;
 class GrowingText;
 
 // Error codes of readLzmaFile; the texts are fixed (see lzma_file.cpp).
@@ -17,6 +19,9 @@ enum LzmaFileError : std::int32_t {
     LZMA_FILE_BAD_PROPS_OR_MEM = 7,  // "Incorrect stream properties" / "Cannot allocate memory"
     LZMA_FILE_DECODING = 8,          // "\nDecoding error = 1"
 };
+
+// The text of LZMA_FILE_CANNOT_OPEN, for a caller that opens the file itself.
+inline constexpr const char* LZMA_FILE_CANNOT_OPEN_TEXT = "Cannot open input file";
 
 // Reads fileName whole and decodes it into one buffer of the announced size.
 //
@@ -37,5 +42,13 @@ enum LzmaFileError : std::int32_t {
 // not). A buffer whose decoding then fails is left to growing to free, not freed here.
 char* readLzmaFile(const char* fileName, std::int32_t& decodedLength, std::int32_t& errorCode,
                    const char*& errorText, GrowingText* growing = nullptr);
+
+// The same read of a file the caller has opened (openRegularFile) and still owns, from its
+// start, size bytes long. With hasher, every byte read is added to it, and so is whatever
+// follows the payload up to the end of the file, so that it ends holding the hash of the
+// very bytes read (the cache is keyed by it).
+char* readLzmaOpenFile(std::FILE* file, std::int64_t size, std::int32_t& decodedLength,
+                       std::int32_t& errorCode, const char*& errorText, GrowingText* growing,
+                       ContentHasher* hasher);
 
 }  // namespace termdb

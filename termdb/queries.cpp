@@ -1,13 +1,11 @@
 // The searches over a loaded TermData. None of them allocates: results go into the tables
 // shownRoots, termMarks and recordMarks, which the load sized.
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <utility>
 
 #include "in_blocks.h"
-#include "number_list.h"
 #include "prefetch.h"
 #include "term_data.h"
 #include "wild_match.h"
@@ -208,14 +206,18 @@ void forEachMarked(const unsigned char* marks, std::int32_t termCount, Visit vis
 // numbers; past that, a pass over the numbers reads less.
 constexpr std::int64_t INDEX_SHARE = 2;
 
+// How a search through the index went.
+enum class IndexWay { notTaken, listed, damaged };
+
 // The reverse search through the index, for fewer marks than DENSE_SHARE asks: each marked
-// term's records are marked, then listed in data order. Returns false, having listed nothing,
+// term's records are marked, then listed in data order. Not taken, having listed nothing,
 // when there is no index, or when the marked terms' lists are so long that the passes over
-// the numbers below do better. The index lies in the cache unchecked, so a list's bounds are
-// kept inside it and a record number outside the records is passed over.
-bool collectThroughIndex(TermData& data) {
+// the numbers below do better; damaged when a block of the index fails its check. A list's
+// bounds are kept inside the index and a record number outside the records is passed over,
+// so that even a forged index is read only within itself.
+IndexWay collectThroughIndex(TermData& data) {
     if (data.termRecords == nullptr) {
-        return false;
+        return IndexWay::notTaken;
     }
     const std::int32_t total = data.numberStarts[data.recordCount];
     const std::int32_t* const starts = data.termRecordStarts;
@@ -224,66 +226,39 @@ bool collectThroughIndex(TermData& data) {
         return std::pair(begin, std::clamp(starts[k + 1], begin, total));
     };
     std::int64_t listed = 0;
+    bool readable = true;
     forEachMarked(data.termMarks, data.termCount, [&](std::int32_t k) {
+        readable = readable && data.indexStartsReadable(k, k + 2);
         const auto [begin, end] = listOf(k);
         listed += end - begin;
     });
+    if (!readable) {
+        return IndexWay::damaged;
+    }
     if (INDEX_SHARE * listed > total) {
-        return false;
+        return IndexWay::notTaken;
     }
     const auto records = static_cast<std::uint32_t>(data.recordCount);
     std::memset(data.recordMarks, 0, records);
     forEachMarked(data.termMarks, data.termCount, [&](std::int32_t k) {
         const auto [begin, end] = listOf(k);
-        for (std::int32_t j = begin; j < end; ++j) {
+        readable = readable && data.indexReadable(begin, end);
+        for (std::int32_t j = begin; readable && j < end; ++j) {
             const auto record = static_cast<std::uint32_t>(data.termRecords[j]);
             if (record < records) {
                 data.recordMarks[record] = 1;
             }
         }
     });
+    if (!readable) {
+        return IndexWay::damaged;
+    }
     for (std::int32_t i = 0; i < data.recordCount; ++i) {
         if (data.recordMarks[i] != 0) {
             data.shownRoots[data.shownCount++] = i;
         }
     }
-    return true;
-}
-
-// The letters that every marked term holds, and the one letter, if any, that the marked
-// terms hold and no other term does (then a record holds a marked term exactly when its
-// letters include that one). A letter that every term holds tells no term from another, so
-// it is left out of the second: in a thesaurus whose every term holds a digit, say, the
-// terms holding an 'e' are still told by the 'e' alone. Without records' letters, none of
-// either. Both passes run over every term without a branch, which the compiler turns into
-// vector instructions.
-struct LetterFilter {
-    std::uint32_t letters = 0;
-    std::uint32_t deciding = 0;
-};
-
-LetterFilter letterFilter(const TermData& data, std::int32_t markCount) {
-    LetterFilter filter;
-    if (data.recordLetters == nullptr) {
-        return filter;
-    }
-    const std::uint32_t* letters = data.termLetters;
-    const unsigned char* marks = data.termMarks;
-    std::uint32_t common = ~std::uint32_t{0};
-    std::uint32_t everywhere = ~std::uint32_t{0};
-    inBlocks(data.termCount, [&](std::int32_t k) {
-        common &= letters[k] | (marks[k] != 0 ? 0 : ~std::uint32_t{0});
-        everywhere &= letters[k];
-    });
-    filter.letters = common;
-    const std::uint32_t telling = common & ~everywhere;
-    if (std::popcount(telling) == 1) {
-        std::int32_t holding = 0;
-        inBlocks(data.termCount,
-                 [&](std::int32_t k) { holding += (letters[k] & telling) != 0 ? 1 : 0; });
-        filter.deciding = holding == markCount ? telling : 0;
-    }
-    return filter;
+    return IndexWay::listed;
 }
 
 }  // namespace
@@ -299,14 +274,24 @@ LetterFilter letterFilter(const TermData& data, std::int32_t markCount) {
 // At a hit the record is listed and the rest of it skipped. A number that names no term
 // (only a damaged cache could hold one) equals no marked term and looks up the mark byte
 // after the last term, which is always 0.
-void TermData::collectMarkedRoots() {
+bool TermData::collectMarkedRoots() {
     shownCount = 0;
     const std::int32_t* const n = recordNumbers;
     const std::int32_t total = numberStarts[recordCount];
     const std::int32_t markCount = countMarks(termMarks, termCount);
     const bool dense = DENSE_SHARE * markCount >= termCount;
-    if (markCount == 0 || (!dense && collectThroughIndex(*this))) {
-        return;
+    if (markCount == 0) {
+        return true;
+    }
+    if (!dense) {
+        const IndexWay way = collectThroughIndex(*this);
+        if (way != IndexWay::notTaken) {
+            return way == IndexWay::listed;
+        }
+        // Both other ways read every number.
+        if (!numbersReadable(0, total)) {
+            return false;
+        }
     }
     if (markCount <= FEW_MARKS) {
         std::int32_t few[FEW_MARKS] = {};
@@ -328,7 +313,7 @@ void TermData::collectMarkedRoots() {
             j = starts[record + 1];  // listed once: the rest of the record is not read
             ++record;
         }
-        return;
+        return true;
     }
     const auto limit = static_cast<std::uint32_t>(termCount);
     const auto mark = [&](std::int32_t number) {
@@ -340,28 +325,18 @@ void TermData::collectMarkedRoots() {
         // without reading the record's numbers at all. The numbers of each of the others
         // are asked of memory RECORDS_AHEAD records early (far apart in a large mapping,
         // they are seldom cached), so that their fetches overlap instead of coming one by
-        // one. From a cache, the records' letters first pass over every record that lacks
-        // a letter all marked terms hold; when the marks are exactly the terms that hold one
-        // letter, they answer for every record.
-        const LetterFilter filter = letterFilter(*this, markCount);
-        if (filter.deciding != 0) {
-            for (std::int32_t i = 0; i < recordCount; ++i) {
-                if ((recordLetters[i] & filter.deciding) != 0) {
-                    shownRoots[shownCount++] = i;
-                }
-            }
-            return;
-        }
+        // one. From a cache, only those records' blocks are verified.
         for (std::int32_t i = 0; i < recordCount; ++i) {
-            if (recordLetters != nullptr && (recordLetters[i] & filter.letters) != filter.letters) {
-                continue;
-            }
             if (recordCount - i > RECORDS_AHEAD && mark(rootTerms[i + RECORDS_AHEAD]) == 0) {
                 prefetch(n + numberStarts[i + RECORDS_AHEAD]);
             }
             std::int32_t j = numberStarts[i];
             const std::int32_t stop = numberStarts[i + 1];
             if (mark(rootTerms[i]) == 0) {
+                if (!numbersReadable(j, stop)) {
+                    shownCount = 0;
+                    return false;
+                }
                 // With a quarter or more of the terms marked, a marked one comes within a
                 // few numbers: they are read one by one, not in blocks.
                 for (; j < stop && mark(n[j]) == 0; ++j) {
@@ -372,7 +347,7 @@ void TermData::collectMarkedRoots() {
             }
             shownRoots[shownCount++] = i;
         }
-        return;
+        return true;
     }
     std::int32_t record = 0;
     for (std::int32_t j = 0; j < total;) {
@@ -393,6 +368,7 @@ void TermData::collectMarkedRoots() {
         j = numberStarts[record + 1];  // listed once: the rest of the record is not read
         ++record;
     }
+    return true;
 }
 
 void TermData::showAllRoots() {

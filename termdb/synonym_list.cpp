@@ -1,11 +1,10 @@
 #include "synonym_list.h"
 
 #include "message_host.h"
-#include "number_list.h"
 
 namespace termdb {
 
-void SynonymList::addSynonyms(const TermData& data, std::int32_t record) {
+bool SynonymList::addSynonyms(const TermData& data, std::int32_t record) {
     synonymCount = 0;
     const std::int32_t needed =
         (data.longestRecord < SYNONYM_SLOTS - 1 ? data.longestRecord : SYNONYM_SLOTS - 1) + 1;
@@ -18,17 +17,24 @@ void SynonymList::addSynonyms(const TermData& data, std::int32_t record) {
         showMessage(
             {"Internal error in addSynonyms: invalid argument.\nYou did not cause this error.",
              "Quillarbor Error", MessageIcon::Error, false});
-    } else {
-        // Numbers past the last slot are read but dropped.
-        // The capacity bounds the list even when the longest record was misstated.
-        readNumberList(data.records[record], data.termCount, [&](std::int32_t n) {
-            if (synonymCount < capacity - 1) {
+    } else if (data.numbersReadable(data.numberStarts[record], data.numberStarts[record + 1])) {
+        // Numbers past the last slot are dropped; the capacity bounds the list even when the
+        // longest record was misstated. A number that names no term (only a forged cache
+        // could hold one) is passed over.
+        const auto limit = static_cast<std::uint32_t>(data.termCount);
+        for (std::int32_t j = data.numberStarts[record];
+             j < data.numberStarts[record + 1] && synonymCount < capacity - 1; ++j) {
+            const std::int32_t n = data.recordNumbers[j];
+            if (static_cast<std::uint32_t>(n) < limit) {
                 synonyms[synonymCount++] = data.terms[n];
             }
-            return true;
-        });
+        }
+    }
+    if (data.cacheDamaged) {
+        synonymCount = 0;
     }
     synonyms[synonymCount] = nullptr;
+    return !data.cacheDamaged;
 }
 
 void SynonymList::clear() {

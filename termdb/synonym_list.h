@@ -29,8 +29,10 @@ struct SynonymList {
     // Rebuilds the list from record `record` of data: its root, then its entries in record
     // order, at most SYNONYM_SLOTS - 1 of them. For an index outside the records shows the
     // internal-error box (title "Quillarbor Error") and leaves the list empty. Allocates
-    // only when data's longest record needs more room than the list has.
-    void addSynonyms(const TermData& data, std::int32_t record);
+    // only when data's longest record needs more room than the list has. Returns false,
+    // with the list empty, when the record's numbers lie in a cache block that fails its
+    // check (data.cacheDamaged).
+    bool addSynonyms(const TermData& data, std::int32_t record);
 
     // Empties the list: count 0, first entry null.
     void clear();

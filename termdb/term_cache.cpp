@@ -1,436 +1,485 @@
-// The cache file, all in the writer's native byte order:
+// The cache file, all in the writer's native byte order, each section 4-aligned:
 //
-//   header        CacheHeader below: magic, format version, byte order and pointer size of
-//                 the writer, the data file's key, the file's own size, the counts, and a
-//                 64-bit XXH3 hash of everything that a start reads whole
-//   text          textLength bytes, then '-' and NUL: whatever the text holds, a record
-//                 reading stops at the '-' and a term's at the NUL
+//   header            CacheHeader (term_cache.h): magic, format version, byte order, what the
+//                     cache was made from, the file's own size, the counts, the start hash
+//   termText          termSectionLength bytes: every term, each ended by a NUL
+//   termStarts        termCount + 1 int32: each term's offset in termText, then its length
+//   termLetters       termCount uint32: which letters each term holds (term_letters.h)
+//   rootTerms         recordCount int32: each record's root term
+//   numberStarts      recordCount + 1 int32: where each record's numbers begin in numbers
 //   (padding to 8)
-//   recordStarts  recordCount + 1 int32: each record's offset in the text, then the
-//                 closing '.'
-//   rootTerms     recordCount int32: each record's root term number
-//   numberStarts  recordCount + 1 int32: where each record's numbers begin in numbers
-//   termStarts    termCount int32: each term's offset in the text (the term scan's result)
-//   termLetters   termCount uint32: which letters each term holds (term_letters.h)
-//   numbers       numberCount int32: every record's numbers
+//   numberHashes      one uint64 a block of CACHE_BLOCK_NUMBERS numbers: the XXH3 of each
+//   startsHashes      the same for termRecordStarts
+//   indexHashes       the same for termRecords
+//   numbers           numberCount int32: every record's numbers, root first
 //   termRecordStarts  termCount + 1 int32: where each term's records begin in termRecords
-//   termRecords   numberCount int32: the records that hold each term (term_records.h)
-//   recordLetters recordCount uint32: the letters of each record's terms together
+//   termRecords       numberCount int32: the records that hold each term (term_records.h)
 //
-// Every section's place follows from the counts, so the header stores none. Before any
-// use, a cache must match the key and the file's real size, carry a good checksum over the
-// header, the term section, the record starts, the roots, the number starts, the term
-// starts and the term letters, and have
-// tables that point inside the text and the numbers: starts ascending, roots and the counts
-// of terms matching. What only a search reads, the record section, the numbers, the index
-// of each term's records and the records' letters, is not read at start (that would cost
-// what the cache saves); every reading of those is bounded instead (number_list.h,
-// queries.cpp), so damage there cannot reach outside them.
+// Every section's place follows from the counts, so the header stores none. A start reads
+// everything up to the numbers, which the start hash covers, and checks the tables it will
+// index with (roots naming terms, number starts rising to their total; the term starts are
+// kept inside the text as they are read, see TermTable), so that no reading of a sound or
+// forged cache leaves it. The numbers and the index, which are
+// most of the file and which a lookup reads only a few blocks of, are verified a block at a
+// time on first use (cache_check.h); every reading of them keeps its bounds inside them
+// (queries.cpp), so a forged one cannot lead outside either.
 #include "term_cache.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <new>
-#include <system_error>
-#include <thread>
 #include <vector>
 
-#include "cache_dir.h"
+#include "cache_check.h"
+#include "cache_folder.h"
+#include "cache_upkeep.h"
 #include "content_hash.h"
+#include "file_mapping.h"
+#include "file_replacement.h"
 #include "in_blocks.h"
-#include "mapped_file.h"
-#include "prefetch.h"
-#include "term_letters.h"
 #include "term_records.h"
 #include "term_tables.h"
 
 namespace termdb {
+
+bool TermData::numbersReadable(std::int32_t begin, std::int32_t end) const {
+    if (cacheCheck == nullptr) {
+        return true;
+    }
+    cacheDamaged = cacheDamaged || !cacheCheck->check(CheckedSection::numbers, begin, end);
+    return !cacheDamaged;
+}
+
+bool TermData::indexStartsReadable(std::int32_t begin, std::int32_t end) const {
+    if (cacheCheck == nullptr) {
+        return true;
+    }
+    cacheDamaged = cacheDamaged || !cacheCheck->check(CheckedSection::indexStarts, begin, end);
+    return !cacheDamaged;
+}
+
+bool TermData::indexReadable(std::int32_t begin, std::int32_t end) const {
+    if (cacheCheck == nullptr) {
+        return true;
+    }
+    cacheDamaged = cacheDamaged || !cacheCheck->check(CheckedSection::indexRecords, begin, end);
+    return !cacheDamaged;
+}
+
 namespace {
 
-// Byte offsets of the sections, from the counts alone.
+constexpr std::uint64_t align8(std::uint64_t n) {
+    return (n + 7) / 8 * 8;
+}
+
+// Byte offsets of the sections, from the counts alone (none negative: then with 32-bit
+// counts no sum can overflow).
 struct Layout {
-    std::uint64_t text;
-    std::uint64_t recordStarts;
-    std::uint64_t rootTerms;
-    std::uint64_t numberStarts;
+    std::uint64_t termText;
     std::uint64_t termStarts;
     std::uint64_t termLetters;
+    std::uint64_t rootTerms;
+    std::uint64_t numberStarts;
+    std::uint64_t numberHashes;
+    std::uint64_t startsHashes;
+    std::uint64_t indexHashes;
     std::uint64_t numbers;
     std::uint64_t termRecordStarts;
     std::uint64_t termRecords;
-    std::uint64_t recordLetters;
     std::uint64_t end;
 };
 
-// The counts must not be negative; with 32-bit counts no sum can overflow.
+std::uint64_t blockCount(std::int32_t count) {
+    return static_cast<std::uint64_t>(blocksOf(count));
+}
+
 Layout layoutFor(const CacheHeader& h) {
+    const auto terms = static_cast<std::uint64_t>(h.termCount);
+    const auto records = static_cast<std::uint64_t>(h.recordCount);
+    const auto numbers = static_cast<std::uint64_t>(h.numberCount);
     Layout l{};
-    const auto four = sizeof(std::int32_t);
-    l.text = sizeof(CacheHeader);
-    l.recordStarts = (l.text + static_cast<std::uint64_t>(h.textLength) + 2 + 7) / 8 * 8;
-    l.rootTerms = l.recordStarts + four * (static_cast<std::uint64_t>(h.recordCount) + 1);
-    l.numberStarts = l.rootTerms + four * static_cast<std::uint64_t>(h.recordCount);
-    l.termStarts = l.numberStarts + four * (static_cast<std::uint64_t>(h.recordCount) + 1);
-    l.termLetters = l.termStarts + four * static_cast<std::uint64_t>(h.termCount);
-    l.numbers = l.termLetters + four * static_cast<std::uint64_t>(h.termCount);
-    l.termRecordStarts = l.numbers + four * static_cast<std::uint64_t>(h.numberCount);
-    l.termRecords = l.termRecordStarts + four * (static_cast<std::uint64_t>(h.termCount) + 1);
-    l.recordLetters = l.termRecords + four * static_cast<std::uint64_t>(h.numberCount);
-    l.end = l.recordLetters + four * static_cast<std::uint64_t>(h.recordCount);
+    l.termText = sizeof(CacheHeader);
+    l.termStarts = align8(l.termText + static_cast<std::uint64_t>(h.termSectionLength));
+    l.termLetters = l.termStarts + 4 * (terms + 1);
+    l.rootTerms = l.termLetters + 4 * terms;
+    l.numberStarts = l.rootTerms + 4 * records;
+    l.numberHashes = align8(l.numberStarts + 4 * (records + 1));
+    l.startsHashes = l.numberHashes + 8 * blockCount(h.numberCount);
+    l.indexHashes = l.startsHashes + 8 * blockCount(h.termCount + 1);
+    l.numbers = l.indexHashes + 8 * blockCount(h.numberCount);
+    l.termRecordStarts = l.numbers + 4 * numbers;
+    l.termRecords = l.termRecordStarts + 4 * (terms + 1);
+    l.end = l.termRecords + 4 * numbers;
     return l;
 }
 
-// The checksum of what a start reads whole: the header (its checksum field 0), the term
-// section with its '.', and the tables before the numbers.
-std::uint64_t checksumOf(const CacheHeader& header, const char* text, const char* tables,
-                         std::size_t tableBytes) {
-    CacheHeader zeroed = header;
-    zeroed.checksum = 0;
-    const HashPiece pieces[] = {
-        {&zeroed, sizeof zeroed},
-        {text, static_cast<std::size_t>(header.termSectionLength) + 1},
-        {tables, tableBytes},
-    };
-    return contentHash(pieces, 3);
+bool countsPossible(const CacheHeader& h) {
+    return h.termSectionLength >= 0 && h.textLength >= h.termSectionLength &&
+           h.termCount >= 0 && h.recordCount >= 0 && h.numberCount >= 0 &&
+           h.longestRecord >= 0 && h.longestRecord <= h.numberCount;
 }
 
-// Whether no value of values[0..last] lies below the one before it. A valid cache is read
+// The start hash: the header with its own field 0, then everything up to the numbers.
+std::uint64_t startHashOf(const CacheHeader& header, const char* afterHeader,
+                          std::size_t length) {
+    CacheHeader zeroed = header;
+    zeroed.startHash = 0;
+    const HashPiece pieces[] = {{&zeroed, sizeof zeroed}, {afterHeader, length}};
+    return contentHash(pieces, 2);
+}
+
+template <typename T>
+const T* at(const char* base, std::uint64_t offset) {
+    return reinterpret_cast<const T*>(base + offset);
+}
+
+// Whether starts[0..count] begins at 0, never falls and ends at total. A sound cache is read
 // whole anyway, so the test runs without an early exit.
-bool neverFalling(const std::int32_t* values, std::int32_t last) {
-    unsigned bad = 0;
-    inBlocks(last,
-             [&](std::int32_t k) { bad |= static_cast<unsigned>(values[k + 1] < values[k]); });
+bool risesTo(const std::int32_t* starts, std::int32_t count, std::int32_t total) {
+    unsigned bad = static_cast<unsigned>(starts[0] != 0) | static_cast<unsigned>(starts[count] != total);
+    inBlocks(count, [&](std::int32_t k) { bad |= static_cast<unsigned>(starts[k + 1] < starts[k]); });
     return bad == 0;
 }
 
-// Checks everything a start relies on; see the top of the file.
-bool validCache(const char* base, std::size_t size, const DataFileKey& key, CacheHeader& h) {
+// Whether every value of values[0..count) lies below limit.
+bool allBelow(const std::int32_t* values, std::int32_t count, std::int32_t limit) {
+    const auto top = static_cast<std::uint32_t>(limit);
+    unsigned bad = 0;
+    inBlocks(count,
+             [&](std::int32_t k) { bad |= static_cast<unsigned>(static_cast<std::uint32_t>(values[k]) >= top); });
+    return bad == 0;
+}
+
+// The checks a start relies on, over bytes whose start hash has been verified: the text ends
+// with a NUL, roots name terms, and the number starts rise to the number count.
+bool tablesSound(const char* base, const CacheHeader& h, const Layout& l) {
+    const char* text = base + l.termText;
+    if (h.termCount == 0) {
+        if (h.recordCount != 0 || h.termSectionLength != 0) {
+            return false;
+        }
+    } else if (h.termSectionLength == 0 || text[h.termSectionLength - 1] != '\0') {
+        return false;
+    }
+    // The term starts are not checked here: TermTable keeps every term inside the text.
+    return at<std::int32_t>(base, l.termStarts)[h.termCount] == h.termSectionLength &&
+           allBelow(at<std::int32_t>(base, l.rootTerms), h.recordCount, h.termCount) &&
+           risesTo(at<std::int32_t>(base, l.numberStarts), h.recordCount, h.numberCount);
+}
+
+// The header of bytes when it is a cache header of this format whose counts lay out exactly
+// size bytes; false otherwise.
+bool readHeader(const char* bytes, std::size_t size, CacheHeader& h) {
     if (size < sizeof h) {
         return false;
     }
-    std::memcpy(&h, base, sizeof h);
-    if (std::memcmp(h.magic, CACHE_MAGIC, sizeof CACHE_MAGIC) != 0 || h.version != CACHE_VERSION ||
-        h.byteOrder != BYTE_ORDER_MARK || h.headerSize != sizeof h ||
-        h.pointerSize != sizeof(void*) || h.dataHash != key.hash || h.dataSize != key.size) {
-        return false;
-    }
-    if (h.textLength < 2 || h.termSectionLength < 0 || h.termSectionLength > h.textLength - 2 ||
-        h.termCount < 0 || h.recordCount < 0 || h.longestRecord < 0 || h.numberCount < 0) {
-        return false;
-    }
-    const Layout l = layoutFor(h);
-    if (l.end != size || h.fileSize < 0 || static_cast<std::uint64_t>(h.fileSize) != size) {
-        return false;
-    }
-    const char* text = base + l.text;
-    const char* tables = base + l.recordStarts;
-    if (checksumOf(h, text, tables, static_cast<std::size_t>(l.numbers - l.recordStarts)) !=
-        h.checksum) {
-        return false;
-    }
-    // No search for a '.' inside the term section: the checksum shows it to be as written,
-    // and a forged one could at worst make a term hold a '.'.
-    if (text[h.textLength] != '-' || text[h.textLength + 1] != '\0' ||
-        text[h.termSectionLength] != '.') {
-        return false;
-    }
-    // Aligned to 4 within a mapping that starts on a page, so the tables are read in place.
-    // That the record starts, the roots and the term starts are in order and in range is
-    // checked as adoptTermCache turns them into pointers (adoptTables).
-    const auto* recordStarts = reinterpret_cast<const std::int32_t*>(tables);
-    const auto* numberStarts = reinterpret_cast<const std::int32_t*>(base + l.numberStarts);
-    const auto* termStarts = reinterpret_cast<const std::int32_t*>(base + l.termStarts);
-    const auto records = static_cast<std::size_t>(h.recordCount);
-    const auto terms = static_cast<std::size_t>(h.termCount);
-    if (recordStarts[0] != h.termSectionLength + 1 || recordStarts[records] >= h.textLength ||
-        recordStarts[records] < recordStarts[0] || text[recordStarts[records]] != '.' ||
-        (terms == 0 && records > 0)) {
-        return false;
-    }
-    if (terms > 0 && (termStarts[0] != 0 || termStarts[terms - 1] >= h.termSectionLength)) {
-        return false;
-    }
-    return numberStarts[0] == 0 && neverFalling(numberStarts, h.recordCount) &&
-           numberStarts[records] == h.numberCount;
+    std::memcpy(&h, bytes, sizeof h);
+    return std::memcmp(h.magic, CACHE_MAGIC, sizeof CACHE_MAGIC) == 0 &&
+           h.version == CACHE_VERSION && h.byteOrder == BYTE_ORDER_MARK &&
+           h.headerSize == sizeof h && countsPossible(h) && layoutFor(h).end == size &&
+           h.fileSize >= 0 && static_cast<std::uint64_t>(h.fileSize) == size;
 }
 
-// Fills data's pointer tables from the cache's offsets, checking on the way what validCache
-// left to this pass: the term starts and record starts rise strictly (with validCache's
-// checks of the first and last, every one lies inside its section) and every root is a term.
-// An offset is clamped into the text before it becomes a pointer, so that no pointer is ever
-// made outside the mapping. Returns false when a check fails.
-bool adoptTables(TermData& data, const CacheHeader& h, const char* text,
-                 const std::int32_t* termStarts, const std::int32_t* recordStarts,
-                 const std::int32_t* rootTerms) {
-    const auto inText = [&](std::int32_t offset) {
-        return text + std::clamp(offset, 0, h.textLength);
-    };
-    unsigned bad = 0;
-    if (h.termCount > 0) {
-        data.terms[0] = text;
+// Hashes each block of count numbers.
+std::vector<std::uint64_t> blockHashes(const std::int32_t* numbers, std::int32_t count) {
+    std::vector<std::uint64_t> hashes(blockCount(count));
+    for (std::size_t b = 0; b < hashes.size(); ++b) {
+        const auto first = static_cast<std::int32_t>(b) * CACHE_BLOCK_NUMBERS;
+        const std::int32_t inBlock = std::min(CACHE_BLOCK_NUMBERS, count - first);
+        const HashPiece block{numbers + first, static_cast<std::size_t>(inBlock) * 4};
+        hashes[b] = contentHash(&block, 1);
     }
-    for (std::int32_t k = 1; k < h.termCount; ++k) {
-        data.terms[k] = inText(termStarts[k]);
-        bad |= static_cast<unsigned>(termStarts[k] <= termStarts[k - 1]);
-    }
-    const auto termCount = static_cast<std::uint32_t>(h.termCount);
-    const auto rootTerm = [&](std::int32_t i) {
-        const auto root = static_cast<std::uint32_t>(rootTerms[i]);
-        return root < termCount ? root : 0;
-    };
-    for (std::int32_t i = 0; i < h.recordCount; ++i) {
-        // A large thesaurus's roots lie far apart in the term table: each is asked for a few
-        // records ahead, so that the fetches overlap.
-        if (h.recordCount - i > ROOTS_AHEAD) {
-            prefetch(data.terms + rootTerm(i + ROOTS_AHEAD));
-        }
-        data.records[i] = inText(recordStarts[i]);
-        bad |= static_cast<unsigned>(recordStarts[i + 1] <= recordStarts[i]);
-        bad |= static_cast<unsigned>(static_cast<std::uint32_t>(rootTerms[i]) >= termCount);
-        data.roots[i] = data.terms[rootTerm(i)];
-    }
-    data.records[h.recordCount] = inText(recordStarts[h.recordCount]);
-    data.roots[h.recordCount] = nullptr;
-    return bad == 0;
+    return hashes;
 }
 
-// Hex digits of the key's hash: the cache file's name.
-std::string cacheFileName(const DataFileKey& key) {
-    char name[40];
-    std::snprintf(name, sizeof name, "termdata-%016llx.cache",
-                  static_cast<unsigned long long>(key.hash));
-    return name;
-}
+// Everything a cache file holds beyond the loaded data itself, which must outlive the pieces
+// that point into it.
+struct CacheParts {
+    CacheHeader header{};
+    TermRecordIndex index;
+    std::vector<std::uint64_t> numberHashes;
+    std::vector<std::uint64_t> startsHashes;
+    std::vector<std::uint64_t> indexHashes;
+};
 
-// The cache's tables for data: record starts, roots, number starts, term starts, term
-// letters (one run of 4-byte words, as the file holds them).
-std::vector<std::int32_t> cacheTables(const TermData& data) {
-    const auto records = static_cast<std::size_t>(data.recordCount);
-    const auto terms = static_cast<std::size_t>(data.termCount);
-    std::vector<std::int32_t> tables(3 * records + 2 + 2 * terms);
-    for (std::size_t i = 0; i <= records; ++i) {
-        tables[i] = static_cast<std::int32_t>(data.records[i] - data.text);
-    }
-    for (std::size_t i = 0; i < records; ++i) {
-        tables[records + 1 + i] = data.rootTerms[i];
-    }
-    std::copy(data.numberStarts, data.numberStarts + records + 1,
-              tables.begin() + static_cast<std::ptrdiff_t>(2 * records + 1));
-    for (std::size_t k = 0; k < terms; ++k) {
-        tables[3 * records + 2 + k] = static_cast<std::int32_t>(data.terms[k] - data.text);
-    }
-    std::memcpy(tables.data() + 3 * records + 2 + terms, data.termLetters,
-                terms * sizeof(std::uint32_t));
-    return tables;
-}
+const char ZEROS[8] = {};
 
-// The pieces of the cache file for data under key up to the index, which follows them
-// (tailPieces); tables and header must outlive them.
-std::vector<FilePiece> headPieces(const TermData& data, const DataFileKey& key,
-                                  const std::vector<std::int32_t>& tables, CacheHeader& h) {
-    std::memset(&h, 0, sizeof h);
+// The pieces of the cache file for data, in file order; empty when the memory for the index
+// cannot be had.
+std::vector<FilePiece> cachePieces(const TermData& data, const CacheSource& source,
+                                   CacheParts& parts) {
+    parts.index = buildTermRecordIndex(data);
+    const std::int32_t numberCount = data.numberStarts[data.recordCount];
+    if (parts.index.starts.empty()) {
+        return {};
+    }
+    CacheHeader& h = parts.header;
     std::memcpy(h.magic, CACHE_MAGIC, sizeof CACHE_MAGIC);
     h.version = CACHE_VERSION;
     h.byteOrder = BYTE_ORDER_MARK;
     h.headerSize = sizeof h;
-    h.pointerSize = sizeof(void*);
-    h.dataHash = key.hash;
-    h.dataSize = key.size;
+    h.settled = source.settled ? 1 : 0;
+    h.identity = source.identity;
+    h.contentHash = source.contentHash;
     h.textLength = data.textLength;
-    h.termSectionLength = static_cast<std::int32_t>(data.records[0] - 1 - data.text);
+    h.termSectionLength = data.termStarts[data.termCount];
     h.termCount = data.termCount;
     h.recordCount = data.recordCount;
     h.longestRecord = data.longestRecord;
-    h.numberCount = data.numberStarts[data.recordCount];
+    h.numberCount = numberCount;
     const Layout l = layoutFor(h);
     h.fileSize = static_cast<std::int64_t>(l.end);
-    h.checksum = checksumOf(h, data.text, reinterpret_cast<const char*>(tables.data()),
-                            tables.size() * sizeof(std::int32_t));
-    static const char end[9] = {'-', 0, 0, 0, 0, 0, 0, 0, 0};
-    return {
+    parts.numberHashes = blockHashes(data.recordNumbers, numberCount);
+    parts.startsHashes = blockHashes(parts.index.starts.data(), data.termCount + 1);
+    parts.indexHashes = blockHashes(parts.index.records.data(), numberCount);
+    const auto terms = static_cast<std::size_t>(data.termCount);
+    const auto records = static_cast<std::size_t>(data.recordCount);
+    const auto words = [](std::size_t n) { return n * sizeof(std::int32_t); };
+    const auto padding = [](std::uint64_t from, std::uint64_t to) {
+        return FilePiece{ZEROS, static_cast<std::size_t>(to - from)};
+    };
+    std::vector<FilePiece> pieces = {
         {&h, sizeof h},
-        {data.text, static_cast<std::size_t>(data.textLength)},
-        {end, static_cast<std::size_t>(l.recordStarts - l.text - data.textLength)},
-        {tables.data(), tables.size() * sizeof(std::int32_t)},
-        {data.recordNumbers, static_cast<std::size_t>(h.numberCount) * sizeof(std::int32_t)},
+        {data.text, static_cast<std::size_t>(h.termSectionLength)},
+        padding(l.termText + static_cast<std::uint64_t>(h.termSectionLength), l.termStarts),
+        {data.termStarts, words(terms + 1)},
+        {data.termLetters, words(terms)},
+        {data.rootTerms, words(records)},
+        {data.numberStarts, words(records + 1)},
+        padding(l.numberStarts + words(records + 1), l.numberHashes),
+        {parts.numberHashes.data(), parts.numberHashes.size() * sizeof(std::uint64_t)},
+        {parts.startsHashes.data(), parts.startsHashes.size() * sizeof(std::uint64_t)},
+        {parts.indexHashes.data(), parts.indexHashes.size() * sizeof(std::uint64_t)},
+        {data.recordNumbers, words(static_cast<std::size_t>(numberCount))},
+        {parts.index.starts.data(), words(terms + 1)},
+        {parts.index.records.data(), words(static_cast<std::size_t>(numberCount))},
     };
-}
-
-// What a search reads besides the numbers: the index of each term's records and the letters
-// of each record, built from the loaded data (the index empty when the memory for them could
-// not be had).
-struct SearchAids {
-    TermRecordIndex index;
-    std::vector<std::uint32_t> recordLetters;
-};
-
-SearchAids searchAidsFor(const TermData& data) {
-    SearchAids aids{buildTermRecordIndex(data), {}};
-    try {
-        aids.recordLetters.resize(static_cast<std::size_t>(data.recordCount));
-    } catch (const std::bad_alloc&) {
-        return {};
+    // The start hash over the pieces before the numbers.
+    HashPiece hashed[16];
+    std::size_t count = 0;
+    CacheHeader zeroed = h;
+    zeroed.startHash = 0;
+    hashed[count++] = {&zeroed, sizeof zeroed};
+    for (std::size_t i = 1; i + 3 < pieces.size(); ++i) {
+        hashed[count++] = {pieces[i].bytes, pieces[i].size};
     }
-    fillRecordLetters(data, aids.recordLetters.data());
-    return aids;
-}
-
-std::vector<FilePiece> tailPieces(const SearchAids& aids) {
-    return {
-        {aids.index.starts.data(), aids.index.starts.size() * sizeof(std::int32_t)},
-        {aids.index.records.data(), aids.index.records.size() * sizeof(std::int32_t)},
-        {aids.recordLetters.data(), aids.recordLetters.size() * sizeof(std::uint32_t)},
-    };
+    h.startHash = contentHash(hashed, count);
+    return pieces;
 }
 
 }  // namespace
 
-bool hashDataFile(const char* fileName, DataFileKey& key) {
-    // Mapped rather than read: no copy and no buffer, which matters at a warm start.
-    std::size_t size = 0;
-    const void* bytes = mapFile(fileName, size);
-    if (bytes == nullptr) {
-        return false;
-    }
-    const HashPiece whole{bytes, size};
-    key = {contentHash(&whole, 1), static_cast<std::int64_t>(size)};
-    unmapFile(bytes, size);
-    return true;
+std::string cacheFileName(const FileIdentity& identity) {
+    const std::uint64_t which[2] = {identity.device, identity.inode};
+    const HashPiece piece{which, sizeof which};
+    char name[40];
+    std::snprintf(name, sizeof name, "termdata-%016llx.cache",
+                  static_cast<unsigned long long>(contentHash(&piece, 1)));
+    return name;
 }
 
-CacheSlot findCacheSlot(const char* fileName) {
-    CacheSlot slot;
-    const char* off = std::getenv("QUILLARBOR_NO_CACHE");
-    if (off != nullptr && off[0] != '\0' && std::strcmp(off, "0") != 0) {
-        return slot;
-    }
-    const std::string folder = cacheFolder();
-    if (folder.empty() || !hashDataFile(fileName, slot.key)) {
-        return slot;
-    }
-    slot.path = folder + "/" + cacheFileName(slot.key);
-    slot.usable = true;
-    return slot;
-}
-
-bool adoptTermCache(TermData& data, const void* bytes, std::size_t size, const DataFileKey& key) {
+bool adoptTermCache(TermData& data, const char* bytes, std::size_t size,
+                    const FileIdentity& identity) {
     releaseTermData(data);
-    const auto* base = static_cast<const char*>(bytes);
     CacheHeader h{};
-    if (!validCache(base, size, key, h) ||
-        !allocateTermTables(data, h.termCount, h.recordCount, TableBlock::forCache)) {
+    if (!readHeader(bytes, size, h) || !(h.identity == identity)) {
         return false;
     }
     const Layout l = layoutFor(h);
-    const char* text = base + l.text;
-    const auto* recordStarts = reinterpret_cast<const std::int32_t*>(base + l.recordStarts);
-    const auto* rootTerms = reinterpret_cast<const std::int32_t*>(base + l.rootTerms);
-    data.text = text;
-    data.textLength = h.textLength;
-    data.termCount = h.termCount;
-    data.recordCount = h.recordCount;
-    data.longestRecord = h.longestRecord;
-    const auto* termStarts = reinterpret_cast<const std::int32_t*>(base + l.termStarts);
-    if (!adoptTables(data, h, text, termStarts, recordStarts, rootTerms)) {
+    if (startHashOf(h, bytes + l.termText, static_cast<std::size_t>(l.numbers - l.termText)) !=
+            h.startHash ||
+        !tablesSound(bytes, h, l) ||
+        !allocateTermTables(data, h.termCount, h.recordCount, TableBlock::forCache)) {
+        return false;
+    }
+    CacheCheck* check = nullptr;
+    try {
+        check = new CacheCheck({
+            {at<std::int32_t>(bytes, l.numbers), h.numberCount,
+             at<std::uint64_t>(bytes, l.numberHashes)},
+            {at<std::int32_t>(bytes, l.termRecordStarts), h.termCount + 1,
+             at<std::uint64_t>(bytes, l.startsHashes)},
+            {at<std::int32_t>(bytes, l.termRecords), h.numberCount,
+             at<std::uint64_t>(bytes, l.indexHashes)},
+        });
+    } catch (const std::bad_alloc&) {
         releaseTermData(data);
         return false;
     }
-    data.numberStarts = reinterpret_cast<const std::int32_t*>(base + l.numberStarts);
-    data.rootTerms = rootTerms;
-    data.termLetters = reinterpret_cast<const std::uint32_t*>(base + l.termLetters);
-    data.recordNumbers = reinterpret_cast<const std::int32_t*>(base + l.numbers);
-    data.termRecordStarts = reinterpret_cast<const std::int32_t*>(base + l.termRecordStarts);
-    data.termRecords = reinterpret_cast<const std::int32_t*>(base + l.termRecords);
-    data.recordLetters = reinterpret_cast<const std::uint32_t*>(base + l.recordLetters);
+    data.cacheCheck = check;
+    data.cacheDamaged = false;
+    data.text = bytes + l.termText;
+    data.textLength = h.textLength;
+    data.termSectionLength = h.termSectionLength;
+    data.termCount = h.termCount;
+    data.recordCount = h.recordCount;
+    data.longestRecord = h.longestRecord;
+    data.termStarts = at<std::int32_t>(bytes, l.termStarts);
+    data.termLetters = at<std::uint32_t>(bytes, l.termLetters);
+    data.rootTerms = at<std::int32_t>(bytes, l.rootTerms);
+    data.numberStarts = at<std::int32_t>(bytes, l.numberStarts);
+    data.termRecordStarts = at<std::int32_t>(bytes, l.termRecordStarts);
+    data.recordNumbers = at<std::int32_t>(bytes, l.numbers);
+    data.termRecords = at<std::int32_t>(bytes, l.termRecords);
+    linkTermViews(data, data.text);
     data.errorCode = 0;
     data.errorText = "";
     return true;
 }
 
-bool openTermCache(TermData& data, const CacheSlot& slot) {
-    std::size_t size = 0;
-    const void* bytes = mapFile(slot.path.c_str(), size);
-    if (bytes == nullptr) {
+bool openTermCache(TermData& data, const std::string& path, const FileIdentity& identity,
+                   std::FILE* dataFile, std::int64_t started) {
+    auto* mapping = new (std::nothrow) FileMapping;
+    if (mapping == nullptr || !mapping->map(path.c_str(), true) ||
+        !adoptTermCache(data, mapping->bytes(), mapping->size(), identity)) {
+        delete mapping;
         return false;
     }
-    if (!adoptTermCache(data, bytes, size, slot.key)) {
-        unmapFile(bytes, size);
-        releaseTermData(data);
-        return false;
+    data.storage.mapping = mapping;
+    CacheHeader h{};
+    std::memcpy(&h, mapping->bytes(), sizeof h);
+    // An identity taken too soon after the file's last change may not show the next one: the
+    // content decides instead.
+    if (h.settled == 0) {
+        ContentHasher hasher;
+        char piece[65536];
+        std::size_t got = 0;
+        while ((got = std::fread(piece, 1, sizeof piece, dataFile)) > 0) {
+            hasher.add(piece, got);
+        }
+        const bool same = std::ferror(dataFile) == 0 && hasher.digest() == h.contentHash;
+        std::rewind(dataFile);
+        if (!same) {
+            releaseTermData(data);
+            return false;
+        }
+        // Once the identity has settled, a copy that says so spares later starts the hash.
+        FileIdentity now;
+        if (identifyFile(dataFile, now) && now == identity &&
+            std::max(now.modified, now.changed) + IDENTITY_SETTLED < started) {
+            data.storage.leftCache =
+                new (std::nothrow) LeftCache{path, {identity, true, h.contentHash}, true};
+        }
     }
-    data.storage.mapping = bytes;
-    data.storage.mappingSize = size;
+    // The folder's eviction goes by last use; a minute's precision is plenty.
+    constexpr std::int64_t MINUTE = std::int64_t{60} * 1000 * 1000 * 1000;
+    if (wallClockNow() - mapping->lastUsed() > MINUTE) {
+        markUsed(path);
+    }
     return true;
 }
 
-void saveTermCache(const TermData& data, const CacheSlot& slot, const char* fileName) {
-    DataFileKey now;
-    if (!hashDataFile(fileName, now) || now.hash != slot.key.hash || now.size != slot.key.size) {
-        return;
+bool verifyWholeCache(TermData& data) {
+    if (data.cacheCheck == nullptr) {
+        return !data.cacheDamaged;
     }
-    // Building the index takes about as long as writing what comes before it, so it is built
-    // on a thread of its own meanwhile (or first, without a thread to be had); the file is
-    // only put in place once the index is written too.
-    SearchAids aids;
-    std::jthread indexer;
-    try {
-        indexer = std::jthread([&aids, &data] { aids = searchAidsFor(data); });
-    } catch (const std::system_error&) {
-        aids = searchAidsFor(data);
+    const std::int32_t total = data.numberStarts[data.recordCount];
+    const bool sound = data.numbersReadable(0, total) &&
+                       data.indexStartsReadable(0, data.termCount + 1) &&
+                       data.indexReadable(0, total);
+    if (sound) {
+        delete data.cacheCheck;
+        data.cacheCheck = nullptr;
     }
-    const std::vector<std::int32_t> tables = cacheTables(data);
-    CacheHeader header{};
-    FileReplacement file(slot.path);
-    for (const FilePiece& piece : headPieces(data, slot.key, tables, header)) {
-        file.write(piece);
-    }
-    if (indexer.joinable()) {
-        indexer.join();
-    }
-    if (aids.index.starts.empty()) {
-        return;  // no memory for the index: the unfinished file is removed
-    }
-    for (const FilePiece& piece : tailPieces(aids)) {
-        file.write(piece);
-    }
-    file.commit();
+    return sound;
 }
 
-std::string termCacheBytes(const TermData& data, const DataFileKey& key) {
-    const std::vector<std::int32_t> tables = cacheTables(data);
-    const SearchAids aids = searchAidsFor(data);
+std::string termCacheBytes(const TermData& data, const CacheSource& source) {
+    CacheParts parts;
     std::string bytes;
-    if (aids.index.starts.empty()) {
-        return bytes;
-    }
-    CacheHeader header{};
-    for (const std::vector<FilePiece>& pieces :
-         {headPieces(data, key, tables, header), tailPieces(aids)}) {
-        for (const FilePiece& piece : pieces) {
-            bytes.append(static_cast<const char*>(piece.bytes), piece.size);
-        }
+    for (const FilePiece& piece : cachePieces(data, source, parts)) {
+        bytes.append(static_cast<const char*>(piece.bytes), piece.size);
     }
     return bytes;
 }
 
-bool resealTermCache(std::string& bytes) {
-    CacheHeader h{};
-    if (bytes.size() < sizeof h) {
-        return false;
+namespace {
+
+// Puts the file in path's place, then tidies its folder.
+void commitInFolder(FileReplacement& file, const std::string& path) {
+    if (file.commit()) {
+        const std::size_t slash = path.find_last_of("/\\");
+        tidyCacheFolder(path.substr(0, slash), path.substr(slash + 1), wallClockNow());
     }
-    std::memcpy(&h, bytes.data(), sizeof h);
-    if (h.textLength < 0 || h.termSectionLength < 0 || h.termSectionLength >= h.textLength ||
-        h.termCount < 0 || h.recordCount < 0 || h.numberCount < 0) {
+}
+
+// Writes the mapped cache again to path, its header marked settled.
+void saveSettledCopy(const FileMapping& mapping, const std::string& path) {
+    CacheHeader h{};
+    std::memcpy(&h, mapping.bytes(), sizeof h);
+    h.settled = 1;
+    const Layout l = layoutFor(h);
+    h.startHash = startHashOf(h, mapping.bytes() + l.termText,
+                              static_cast<std::size_t>(l.numbers - l.termText));
+    FileReplacement file(path);
+    file.write({&h, sizeof h});
+    file.write({mapping.bytes() + sizeof h, mapping.size() - sizeof h});
+    commitInFolder(file, path);
+}
+
+}  // namespace
+
+void saveLeftCache(const TermData& data, const LeftCache& left) {
+    if (left.settleMapped) {
+        if (data.storage.mapping != nullptr) {
+            saveSettledCopy(*data.storage.mapping, left.path);
+        }
+    } else {
+        saveTermCache(data, left.path, left.source);
+    }
+}
+
+void saveTermCache(const TermData& data, const std::string& path, const CacheSource& source) {
+    CacheParts parts;
+    const std::vector<FilePiece> pieces = cachePieces(data, source, parts);
+    if (pieces.empty()) {
+        return;
+    }
+    FileReplacement file(path);
+    for (const FilePiece& piece : pieces) {
+        file.write(piece);
+    }
+    commitInFolder(file, path);
+}
+
+bool cacheSections(const std::string& bytes, CacheSection (&out)[CACHE_SECTIONS]) {
+    CacheHeader h{};
+    if (!readHeader(bytes.data(), bytes.size(), h)) {
         return false;
     }
     const Layout l = layoutFor(h);
-    if (l.end != bytes.size()) {
+    const std::uint64_t starts[CACHE_SECTIONS + 1] = {
+        0,           l.termText,         l.termStarts,   l.termLetters,  l.rootTerms,
+        l.numberStarts, l.numberHashes, l.startsHashes, l.indexHashes, l.numbers,
+        l.termRecordStarts, l.termRecords, l.end};
+    static const char* const names[CACHE_SECTIONS] = {
+        "header",       "termText",     "termStarts",   "termLetters", "rootTerms",
+        "numberStarts", "numberHashes", "startsHashes", "indexHashes", "numbers",
+        "termRecordStarts", "termRecords"};
+    for (int i = 0; i < CACHE_SECTIONS; ++i) {
+        out[i] = {names[i], static_cast<std::size_t>(starts[i]),
+                  static_cast<std::size_t>(starts[i + 1] - starts[i])};
+    }
+    return true;
+}
+
+bool resealTermCache(std::string& bytes) {
+    CacheHeader h{};
+    if (!readHeader(bytes.data(), bytes.size(), h)) {
         return false;
     }
-    h.checksum = checksumOf(h, bytes.data() + l.text, bytes.data() + l.recordStarts,
-                            static_cast<std::size_t>(l.numbers - l.recordStarts));
+    const Layout l = layoutFor(h);
+    const auto rehash = [&](std::uint64_t hashes, std::uint64_t words, std::int32_t count) {
+        const std::vector<std::uint64_t> fresh =
+            blockHashes(reinterpret_cast<const std::int32_t*>(bytes.data() + words), count);
+        std::memcpy(bytes.data() + hashes, fresh.data(), fresh.size() * sizeof(std::uint64_t));
+    };
+    rehash(l.numberHashes, l.numbers, h.numberCount);
+    rehash(l.startsHashes, l.termRecordStarts, h.termCount + 1);
+    rehash(l.indexHashes, l.termRecords, h.numberCount);
+    h.startHash = startHashOf(h, bytes.data() + l.termText,
+                              static_cast<std::size_t>(l.numbers - l.termText));
     std::memcpy(bytes.data(), &h, sizeof h);
     return true;
 }

@@ -1,86 +1,113 @@
-// The cache of a loaded thesaurus: its decoded text and tables in one file per data file,
-// which a later start maps and uses in place instead of decoding the data file again.
+// The cache of a loaded thesaurus: the term text and the tables a search reads, in one file
+// per data file, which a later start maps and uses where it lies instead of decoding the
+// data file again.
 //
-// The file is named by the XXH3 hash of the data file's whole content, which its header holds
-// again with the data file's size, so a changed data file never meets an old cache. A cache
-// is untrusted input: openTermCache and adoptTermCache check it before any use (see
-// term_cache.cpp) and refuse it on any doubt; the caller then decodes as if there were none.
+// A cache is untrusted input. It is used only when it belongs to this user and no one else
+// may write it (cache_folder.h, file_mapping.h), when the data file's identity is the one the
+// cache was made from (file_identity.h; a data file changed too recently for its identity to
+// tell is hashed instead), and when the bytes a start reads hash as their header says. The
+// parsed numbers and the index are verified a block at a time when a search first reads
+// them (TermData::cacheDamaged). Whatever a cache holds, the answers are the decode's.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
+#include "file_identity.h"
 #include "term_data.h"
 
 namespace termdb {
 
 inline constexpr char CACHE_MAGIC[8] = {'Q', 'B', 'T', 'C', 'A', 'C', 'H', 'E'};
 // Raised with every change to the layout or to what the tables mean.
-inline constexpr std::uint32_t CACHE_VERSION = 4;
+inline constexpr std::uint32_t CACHE_VERSION = 5;
 inline constexpr std::uint32_t BYTE_ORDER_MARK = 0x01020304;
+
+// What a cache was made from: the data file's identity when it was read, whether that
+// identity had settled (see IDENTITY_SETTLED), and the XXH3 hash of the very bytes decoded.
+struct CacheSource {
+    FileIdentity identity;
+    bool settled = false;
+    std::uint64_t contentHash = 0;
+};
+
+// A cache that a load left to be written later (writeLeftCache): the loaded data's, or, with
+// settleMapped, a copy of the mapped cache marked settled.
+struct LeftCache {
+    std::string path;
+    CacheSource source;
+    bool settleMapped = false;
+};
 
 struct CacheHeader {
     char magic[8];
     std::uint32_t version;
     std::uint32_t byteOrder;
     std::uint32_t headerSize;
-    std::uint32_t pointerSize;
-    std::uint64_t dataHash;
-    std::int64_t dataSize;
+    std::uint32_t settled;  // 1 when the identity had settled
+    FileIdentity identity;
+    std::uint64_t contentHash;
     std::int64_t fileSize;
-    std::int32_t textLength;
-    std::int32_t termSectionLength;  // the offset of the '.' that ends the term section
+    std::int32_t textLength;         // the decoded text's length (the cache holds less)
+    std::int32_t termSectionLength;  // the term text's length, its last byte a NUL
     std::int32_t termCount;
     std::int32_t recordCount;
     std::int32_t longestRecord;
     std::int32_t numberCount;
-    std::uint64_t checksum;  // computed with this field 0
+    std::uint64_t startHash;  // XXH3 of what a start reads, this field taken as 0
 };
-static_assert(sizeof(CacheHeader) % 8 == 0, "the text starts 8-aligned");
+static_assert(sizeof(CacheHeader) % 8 == 0, "the sections start 8-aligned");
 
-// Which data file a cache belongs to.
-struct DataFileKey {
-    std::uint64_t hash = 0;  // XXH3 (64 bits) of the whole file
-    std::int64_t size = 0;
+// The named sections of a cache file, for the tests that damage them one by one.
+struct CacheSection {
+    const char* name;
+    std::size_t offset;
+    std::size_t size;
 };
+inline constexpr int CACHE_SECTIONS = 12;  // the header and the eleven after it
 
-// Where the cache of one data file lives, and whether it may be used at all.
-struct CacheSlot {
-    bool usable = false;  // false: the cache is turned off, or no folder or key could be had
-    DataFileKey key;
-    std::string path;
-};
+// The cache file's name for the data file of this identity (which file, not which content).
+std::string cacheFileName(const FileIdentity& identity);
 
-// Hashes the regular file fileName whole. Returns false when it cannot be read.
-bool hashDataFile(const char* fileName, DataFileKey& key);
-
-// The slot for fileName: unusable when QUILLARBOR_NO_CACHE is set to anything but "" or "0",
-// when there is no cache folder, or when the file cannot be hashed.
-CacheSlot findCacheSlot(const char* fileName);
-
-// Maps the slot's file and, when it is a valid cache for the slot's key, fills data's
-// tables from it (the text and the numbers stay in the mapping). Returns false, with data as
+// Maps the cache at path and, when it is a sound cache of the data file described by
+// identity, fills data's tables from it. A cache whose identity had not settled is used only
+// when dataFile (open at its start, and left there) hashes to its content hash; should the
+// identity have settled by the time this load started (started, wallClockNow()), a copy
+// marked settled is left to write (data.storage.leftCache). Returns false, with data as
 // releaseTermData leaves it, for anything else.
-bool openTermCache(TermData& data, const CacheSlot& slot);
+bool openTermCache(TermData& data, const std::string& path, const FileIdentity& identity,
+                   std::FILE* dataFile, std::int64_t started);
 
-// Checks bytes (size of them, which stay owned by the caller and must outlive data's use) as
-// a cache for key and fills data's tables from them. Returns false, with data released, when
-// they are no valid cache. openTermCache and the fuzz target use it.
-bool adoptTermCache(TermData& data, const void* bytes, std::size_t size, const DataFileKey& key);
+// Checks bytes (size of them, owned by the caller, outliving data's use) as a cache of the
+// data file of this identity and fills data's tables from them; the numbers and the index
+// are left to be verified as they are read. Returns false, with data released, when they are
+// no sound cache. openTermCache and the fuzz target use it.
+bool adoptTermCache(TermData& data, const char* bytes, std::size_t size,
+                    const FileIdentity& identity);
 
-// Writes the cache of the loaded data to the slot's path, but only when fileName still
-// hashes to the slot's key (a data file replaced during the load is not cached). Failures
-// are silent: the cache is only an aid.
-void saveTermCache(const TermData& data, const CacheSlot& slot, const char* fileName);
+// Verifies the numbers and the index whole, as the window's load does. Returns false (and
+// sets data.cacheDamaged) when a block fails.
+bool verifyWholeCache(TermData& data);
 
-// The cache file's content for the loaded data under key, whole, for tests and the fuzz
-// target's seeds. Empty when the tables cannot be laid out.
-std::string termCacheBytes(const TermData& data, const DataFileKey& key);
+// The cache file's content for the loaded (decoded) data made from source. Empty when the
+// memory for it cannot be had.
+std::string termCacheBytes(const TermData& data, const CacheSource& source);
 
-// Recomputes the checksum of cache bytes after an edit, so that a test or the fuzz target can
-// reach the checks behind it. Returns false, changing nothing, when the header's counts do
-// not lay out exactly bytes.size() bytes.
+// Writes the cache of the loaded (decoded) data to path, then tidies the folder
+// (cache_upkeep.h). Failures are silent: the cache is only an aid.
+void saveTermCache(const TermData& data, const std::string& path, const CacheSource& source);
+
+// Writes what a load left to write (LeftCache), as saveTermCache does.
+void saveLeftCache(const TermData& data, const LeftCache& left);
+
+// Where each section of the cache bytes lies, from their header; false when the header is no
+// cache header or its counts do not lay out exactly bytes.size() bytes.
+bool cacheSections(const std::string& bytes, CacheSection (&out)[CACHE_SECTIONS]);
+
+// Recomputes the start hash and the block hashes after an edit, so that a test or the fuzz
+// target can reach the checks behind them. Returns false, changing nothing, when
+// cacheSections does.
 bool resealTermCache(std::string& bytes);
 
 }  // namespace termdb

@@ -1,21 +1,29 @@
 #include "term_data.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <future>
+#include <memory>
+#include <new>
 #include <string>
 #include <system_error>
 #include <thread>
 
+#include "cache_check.h"
+#include "cache_folder.h"
+#include "content_hash.h"
 #include "data_file_search.h"
+#include "file_identity.h"
+#include "file_mapping.h"
 #include "growing_text.h"
 #include "lzma_file.h"
-#include "mapped_file.h"
 #include "message_host.h"
 #include "record_check.h"
 #include "record_numbers.h"
+#include "regular_file.h"
 #include "term_cache.h"
 #include "term_letters.h"
 #include "term_tables.h"
@@ -145,13 +153,14 @@ bool buildTermTablesAsDecoded(TermData& data, GrowingText& growing) {
     if (!recordStarts || !numberStarts || !numbers) {
         return memoryFailure(data);
     }
-    const MallocArray<const char*> termTable =
-        mallocArray<const char*>(static_cast<std::size_t>(termCount));
+    // The term starts go into the table block once the records are counted; until then
+    // they wait in a block of their own.
+    MallocArray<std::int32_t> termTable =
+        mallocArray<std::int32_t>(static_cast<std::size_t>(termCount) + 1);
     if (!termTable) {
         return memoryFailure(data);
     }
-    data.terms = termTable.get();
-    scanTerms(data, begin, dot);
+    scanTerms(termTable.get(), begin, dot);
     data.termCount = static_cast<std::int32_t>(termCount);
 
     // Record section: each record is one or more numbers, each followed by one blank, then
@@ -193,7 +202,6 @@ bool buildTermTablesAsDecoded(TermData& data, GrowingText& growing) {
         }
         const char* const end = decodedEnd();
         if (p == end) {
-            data.terms = nullptr;
             return formatFailure(data, "no '.' closes the record section", recordCount);
         }
         if (*p == '.') {
@@ -207,7 +215,6 @@ bool buildTermTablesAsDecoded(TermData& data, GrowingText& growing) {
         if (!plain) {
             dash = checkRecordBytes(data, p, end, record);
             if (dash == nullptr) {
-                data.terms = nullptr;
                 return false;
             }
         }
@@ -217,35 +224,33 @@ bool buildTermTablesAsDecoded(TermData& data, GrowingText& growing) {
         numberCount += listed;
         longest = listed > longest ? listed : longest;
         if (end - dash < 3 || dash[1] != '1') {
-            data.terms = nullptr;
             return formatFailure(data, "a record not ended by \"-1\" and a separator", record);
         }
         p = dash + 3;
         searchFrom = p;
     }
-    data.terms = nullptr;
 
     // The tables, sized to what was counted.
     if (!allocateTermTables(data, data.termCount, recordCount, TableBlock::forDecode)) {
         return memoryFailure(data);
     }
-    std::memcpy(data.terms, termTable.get(),
-                static_cast<std::size_t>(termCount) * sizeof(const char*));
-    fillTermLetters(data);
     // In the block just made.
+    std::memcpy(const_cast<std::int32_t*>(data.termStarts), termTable.get(),
+                (static_cast<std::size_t>(termCount) + 1) * sizeof(std::int32_t));
+    data.termSectionLength = static_cast<std::int32_t>(dot - begin);
+    data.recordCount = recordCount;
+    linkTermViews(data, begin);
+    fillTermLetters(data);
     auto* starts = const_cast<std::int32_t*>(data.numberStarts);
     auto* rootTerms = const_cast<std::int32_t*>(data.rootTerms);
     for (std::int32_t i = 0; i < recordCount; ++i) {
         data.records[i] = begin + recordStarts[i];
         rootTerms[i] = numbers[numberStarts[i]];
-        data.roots[i] = data.terms[rootTerms[i]];
         starts[i] = numberStarts[i];
     }
     // The start after the last record begins no record.
     data.records[recordCount] = p;
-    data.roots[recordCount] = nullptr;
     starts[recordCount] = numberCount;
-    data.recordCount = recordCount;
     data.longestRecord = longest;
     // Cutting a block down keeps its bytes; should it fail, the larger block serves.
     void* cut =
@@ -266,9 +271,9 @@ bool buildTermTables(TermData& data) {
 
 namespace {
 
-// The load that no cache served: decodes fileName and builds the tables, then writes the
-// cache when the slot is usable.
-bool decodeAndBuild(TermData& data, const char* fileName, const CacheSlot& cache) {
+// The load that no cache served: decodes the open file and builds the tables, hashing
+// every byte read into hasher.
+bool decodeAndBuild(TermData& data, std::FILE* file, std::int64_t size, ContentHasher& hasher) {
     // The tables are built on a second thread while this one decodes, each part as soon as it
     // is decoded, so that little of the build is left once the decode ends.
     std::int32_t textLength = 0;
@@ -283,7 +288,8 @@ bool decodeAndBuild(TermData& data, const char* fileName, const CacheSlot& cache
     } catch (const std::system_error&) {
         // No thread to be had: the build follows the decode.
     }
-    char* text = readLzmaFile(fileName, textLength, readCode, readText, &growing);
+    char* text =
+        readLzmaOpenFile(file, size, textLength, readCode, readText, &growing, &hasher);
     if (builder.joinable()) {
         builder.join();
     } else if (text != nullptr) {
@@ -304,9 +310,6 @@ bool decodeAndBuild(TermData& data, const char* fileName, const CacheSlot& cache
     if (!built) {
         releaseTermData(data);
         return false;
-    }
-    if (cache.usable) {
-        saveTermCache(data, cache, fileName);
     }
     return true;
 }
@@ -340,31 +343,104 @@ void overlap(Load load, void (*meanwhile)()) {
     }
 }
 
-// The load of fileName: from a valid cache of it, else decoded, with meanwhile (if any)
-// running beside the decode.
-bool loadFrom(TermData& data, const char* fileName, void (*meanwhile)()) {
+bool cacheTurnedOff() {
+    const char* off = std::getenv("QUILLARBOR_NO_CACHE");
+    return off != nullptr && off[0] != '\0' && std::strcmp(off, "0") != 0;
+}
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+// How a load goes: whether it may read the cache, and when it writes one.
+struct LoadWay {
+    bool readCache = true;
+    CacheWrite write = CacheWrite::now;
+    void (*meanwhile)() = nullptr;
+};
+
+// The load of fileName: from a sound cache of it, else decoded, with meanwhile (if any)
+// running beside the cache's whole verification or the decode.
+bool loadFrom(TermData& data, const char* fileName, LoadWay way) {
     releaseTermData(data);
     data.termCount = 0;
     data.recordCount = 0;
     data.errorCode = 0;
     data.errorText = "";
-    const CacheSlot cache = findCacheSlot(fileName);
-    // A cache opens in a few milliseconds: meanwhile would have nothing to run beside, and
-    // what it readies would only hold up the window. So it runs only beside a decode.
-    if (cache.usable && openTermCache(data, cache)) {
-        return true;
+    // Taken before the file is first looked at: a change after it leaves a later time.
+    const std::int64_t started = wallClockNow();
+    const RegularFile opened = openRegularFile(fileName);
+    const std::unique_ptr<std::FILE, FileCloser> file(opened.file);
+    if (!file) {
+        data.errorCode = LZMA_FILE_CANNOT_OPEN;
+        data.errorText = LZMA_FILE_CANNOT_OPEN_TEXT;
+        return false;
     }
+    FileIdentity before;
+    std::string cachePath;
+    if (!cacheTurnedOff() && identifyFile(file.get(), before)) {
+        const std::string folder = cacheFolder();
+        if (!folder.empty()) {
+            cachePath = folder + "/" + cacheFileName(before);
+        }
+    }
+    void (*meanwhile)() = way.meanwhile;
+    if (!cachePath.empty() && way.readCache &&
+        openTermCache(data, cachePath, before, file.get(), started)) {
+        if (way.write == CacheWrite::now) {
+            writeLeftCache(data);
+        }
+        if (meanwhile == nullptr) {
+            return true;
+        }
+        // The window verifies every block now, while it readies its display.
+        bool sound = false;
+        overlap([&data, &sound] { sound = verifyWholeCache(data); }, meanwhile);
+        if (sound) {
+            return true;
+        }
+        releaseTermData(data);
+        removeFile(cachePath);
+        meanwhile = nullptr;  // it has run
+    }
+    if (!way.readCache && !cachePath.empty()) {
+        removeFile(cachePath);
+    }
+    ContentHasher hasher;
     bool decoded = false;
     overlap(
-        [&data, &decoded, fileName, &cache] { decoded = decodeAndBuild(data, fileName, cache); },
-        meanwhile);
-    return decoded;
+        [&] { decoded = decodeAndBuild(data, file.get(), opened.size, hasher); }, meanwhile);
+    FileIdentity after;
+    if (!decoded || cachePath.empty() || !identifyFile(file.get(), after) || !(after == before)) {
+        return decoded;  // a file that changed while it was read gets no cache
+    }
+    const CacheSource source{
+        after, std::max(after.modified, after.changed) + IDENTITY_SETTLED < started,
+        hasher.digest()};
+    if (way.write == CacheWrite::now) {
+        saveTermCache(data, cachePath, source);
+    } else {
+        data.storage.leftCache = new (std::nothrow) LeftCache{cachePath, source, false};
+    }
+    return true;
 }
 
 }  // namespace
 
-bool loadTermDataFrom(TermData& data, const char* fileName) {
-    return loadFrom(data, fileName, nullptr);
+bool loadTermDataFrom(TermData& data, const char* fileName, CacheWrite write) {
+    return loadFrom(data, fileName, {true, write, nullptr});
+}
+
+bool reloadWithoutCache(TermData& data, const char* fileName) {
+    return loadFrom(data, fileName, {false, CacheWrite::now, nullptr});
+}
+
+void writeLeftCache(TermData& data) {
+    if (data.storage.leftCache != nullptr) {
+        saveLeftCache(data, *data.storage.leftCache);
+        delete data.storage.leftCache;
+        data.storage.leftCache = nullptr;
+    }
 }
 
 void formatLoadFailure(const TermData& data, const char* fileName, char (&out)[500]) {
@@ -376,7 +452,7 @@ void formatLoadFailure(const TermData& data, const char* fileName, char (&out)[5
 
 void loadTermData(TermData& data, const char* given, void (*meanwhile)()) {
     const DataFileSearch search = findDataFile(given);
-    if (loadFrom(data, search.path.c_str(), meanwhile)) {
+    if (loadFrom(data, search.path.c_str(), {true, CacheWrite::later, meanwhile})) {
         return;
     }
     char fixed[500];
@@ -395,11 +471,13 @@ void releaseTermData(TermData& data) {
     dropTermTables(data);
     std::free(data.storage.ownedText);
     data.storage.ownedText = nullptr;
-    if (data.storage.mapping != nullptr) {
-        unmapFile(data.storage.mapping, data.storage.mappingSize);
-        data.storage.mapping = nullptr;
-        data.storage.mappingSize = 0;
-    }
+    delete data.cacheCheck;
+    data.cacheCheck = nullptr;
+    data.cacheDamaged = false;
+    delete data.storage.mapping;
+    data.storage.mapping = nullptr;
+    delete data.storage.leftCache;
+    data.storage.leftCache = nullptr;
     data.text = nullptr;
 }
 

@@ -20,16 +20,44 @@ inline constexpr std::int32_t TERM_DATA_BAD_FORMAT = 9;
 // The name under which the program looks for its data, in the working directory.
 inline constexpr const char* TERM_DATA_FILE_NAME = "termData.lzma";
 
+class CacheCheck;
+class FileMapping;
+struct LeftCache;
+
 // What the tables of a TermData live in; only the loaders (term_data, term_tables,
 // term_cache) look inside.
 struct TermStorage {
-    void* tables = nullptr;         // one heap block: terms, records, roots, shownRoots, marks,
-                                    // record marks
-                                    // (and, after a decode, numberStarts, rootTerms, termLetters)
+    void* tables = nullptr;         // one heap block: the tables the load fills or the queries
+                                    // write (after a decode also termStarts, records,
+                                    // numberStarts, rootTerms, termLetters)
     void* numbers = nullptr;        // heap block of the parsed record numbers, when built here
     char* ownedText = nullptr;      // the decoded text, when it is not in a cache mapping
-    const void* mapping = nullptr;  // the mapped cache file the text and numbers lie in
-    std::size_t mappingSize = 0;
+    FileMapping* mapping = nullptr;  // the mapped cache the tables lie in (term_cache.h)
+    LeftCache* leftCache = nullptr;  // a cache still to write (writeLeftCache)
+};
+
+// Term k of a text as a pointer: the table holds each term's offset, so that a cache's table
+// is used where it lies instead of being turned into pointers at every start. An offset past
+// last (only a forged cache could hold one) is taken as last, where a NUL stands, so that no
+// term is read outside the text; checking every offset at a start would cost more.
+struct TermTable {
+    const char* text = nullptr;
+    const std::int32_t* starts = nullptr;
+    std::uint32_t last = 0;
+    const char* operator[](std::int32_t k) const {
+        const auto offset = static_cast<std::uint32_t>(starts[k]);
+        return text + (offset < last ? offset : last);
+    }
+};
+
+// The root term of record i, or null for i = count (the end of the root list).
+struct RootTable {
+    TermTable terms;
+    const std::int32_t* rootTerms = nullptr;
+    std::int32_t count = 0;
+    const char* operator[](std::int32_t i) const {
+        return i < count ? terms[rootTerms[i]] : nullptr;
+    }
 };
 
 struct TermData {
@@ -37,17 +65,20 @@ struct TermData {
     const char* errorText = "";  // "", or the text of the failed load (owned by the loader)
     std::int32_t textLength = 0;
 
-    const char** terms = nullptr;  // [termCount] terms[k]: first byte of term k in text
+    TermTable terms;  // terms[k]: first byte of term k in text, for k < termCount
     std::int32_t termCount = 0;
-    const char** records = nullptr;  // [recordCount + 1] records[i]: first byte of record i;
-                                     // [recordCount] is the byte after the last record
+    // After a decode only (null from a cache, which keeps no record text): records[i] is the
+    // first byte of record i; records[recordCount] the byte after the last record.
+    const char** records = nullptr;
     std::int32_t recordCount = 0;
-    const char** roots = nullptr;  // [recordCount + 1] roots[i]: the root term of record i;
-                                   // [recordCount] null
+    RootTable roots;  // roots[i]: the root term of record i; roots[recordCount] null
 
-    // The text (textLength bytes, not NUL-terminated): decoded on the heap, or lying in the
-    // mapped cache file. Released by releaseTermData.
+    // The text (textLength bytes, not NUL-terminated): decoded on the heap, or from a cache,
+    // which holds the term section alone. Terms lie in its first termSectionLength bytes,
+    // each ended by a NUL. Released by releaseTermData.
     const char* text = nullptr;
+    std::int32_t termSectionLength = 0;
+    const std::int32_t* termStarts = nullptr;  // [termCount + 1] each term's offset in text
 
     // Query results (queries.cpp). After loading, shownRoots[i] = i for 0..recordCount;
     // shownCount and termMarks are set by the queries before anything reads them.
@@ -57,7 +88,6 @@ struct TermData {
 
     // Every record's number list, parsed once by the load: record i's numbers are
     // recordNumbers[numberStarts[i]] up to recordNumbers[numberStarts[i + 1]], root first.
-    // The reverse search reads these instead of the digits of the record section.
     const std::int32_t* numberStarts = nullptr;   // [recordCount + 1]
     const std::int32_t* recordNumbers = nullptr;  // [numberStarts[recordCount]]
     const std::int32_t* rootTerms = nullptr;      // [recordCount] each record's first number
@@ -72,9 +102,20 @@ struct TermData {
     const std::int32_t* termRecordStarts = nullptr;  // [termCount + 1]
     const std::int32_t* termRecords = nullptr;       // [numberStarts[recordCount]]
     unsigned char* recordMarks = nullptr;            // [recordCount] the search's own
-    // The letters of all of each record's terms together, also from a cache only: a record
-    // that lacks a letter every marked term holds needs no reading of its numbers.
-    const std::uint32_t* recordLetters = nullptr;  // [recordCount]
+
+    // From a cache, the parsed numbers and the index are verified a block at a time, on the
+    // first read of each (term_cache.h); null when every byte was verified at the load.
+    // A block that fails sets cacheDamaged: the search that read it has then listed nothing
+    // sound, and the caller must load the data again without the cache (reloadWithoutCache)
+    // and search again.
+    CacheCheck* cacheCheck = nullptr;
+    mutable bool cacheDamaged = false;
+
+    // Whether entries [begin, end) of recordNumbers, of termRecordStarts or of termRecords
+    // may be read; false (and cacheDamaged set) when a cache block among them fails its check.
+    bool numbersReadable(std::int32_t begin, std::int32_t end) const;
+    bool indexStartsReadable(std::int32_t begin, std::int32_t end) const;
+    bool indexReadable(std::int32_t begin, std::int32_t end) const;
 
     TermStorage storage;
 
@@ -86,8 +127,9 @@ struct TermData {
     bool markMatchingTerms(const char* pattern);
     // Lists in shownRoots every record that holds a marked term, in data order. Reads
     // recordNumbers or the index; a number there that names no term, or an entry of the index
-    // that names no record, is passed over.
-    void collectMarkedRoots();
+    // that names no record, is passed over. Returns false, having listed nothing, when a
+    // cache block it needed failed its check (cacheDamaged).
+    bool collectMarkedRoots();
     // Lists every record in data order; leaves shownCount alone.
     void showAllRoots();
 };
@@ -99,8 +141,23 @@ struct TermData {
 //
 // A valid cache of this very file (see term_cache.h) is used instead of decoding it; after
 // a decode the cache is written. Results and messages are the same either way, and the
-// cache is skipped altogether when the environment holds QUILLARBOR_NO_CACHE=1.
-bool loadTermDataFrom(TermData& data, const char* fileName);
+// cache is skipped altogether when the environment holds QUILLARBOR_NO_CACHE=1. From a
+// cache, the numbers and the index are verified as the searches first read them (see
+// cacheDamaged).
+enum class CacheWrite {
+    now,    // before the load returns
+    later,  // by writeLeftCache, once the program has given its answer
+};
+bool loadTermDataFrom(TermData& data, const char* fileName, CacheWrite write = CacheWrite::now);
+
+// Writes the cache that a load with CacheWrite::later left to be written, if any. Reads data's
+// tables only, so it may run on a thread of its own beside the searches.
+void writeLeftCache(TermData& data);
+
+// After a search has found data's cache damaged (data.cacheDamaged): removes that cache and
+// loads fileName again by decoding it, which writes a sound cache. Returns what
+// loadTermDataFrom returns.
+bool reloadWithoutCache(TermData& data, const char* fileName);
 
 // Builds the tables over data.text (data.textLength bytes, not NUL-terminated, owned by the
 // caller while this runs), checking the format on the way; never reads outside the text.
@@ -126,9 +183,10 @@ void formatLoadFailure(const TermData& data, const char* fileName, char (&out)[5
 // was found nowhere, and, once it is closed, ends the process with exit status 1. Returns
 // only with the tables built.
 //
-// When the file has to be decoded, meanwhile (if given) runs on the calling thread while a
-// second thread decodes; a load from the cache, which has nothing to overlap, never calls
-// it. The message, if any, is still shown from the calling thread.
+// Every byte of a cache is verified before this returns, so that the window's searches never
+// meet a damaged block. A cache to write is left to writeLeftCache. meanwhile (if given) runs on the calling thread while a second
+// thread verifies the cache's numbers and index, or decodes the file when there is no sound
+// cache. The message, if any, is still shown from the calling thread.
 void loadTermData(TermData& data, const char* given = nullptr, void (*meanwhile)() = nullptr);
 
 // Frees the tables, the text and the cache mapping, whichever are set; every pointer into

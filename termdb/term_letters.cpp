@@ -49,14 +49,4 @@ void fillTermLetters(TermData& data) {
     }
 }
 
-void fillRecordLetters(const TermData& data, std::uint32_t* out) {
-    for (std::int32_t i = 0; i < data.recordCount; ++i) {
-        std::uint32_t letters = 0;
-        for (std::int32_t j = data.numberStarts[i]; j < data.numberStarts[i + 1]; ++j) {
-            letters |= data.termLetters[data.recordNumbers[j]];
-        }
-        out[i] = letters;
-    }
-}
-
 }  // namespace termdb

@@ -42,8 +42,4 @@ std::uint32_t patternLetters(const char* pattern);
 // terms. The terms table must be filled, and the letters table allocated and writable.
 void fillTermLetters(TermData& data);
 
-// Sets out[i] to the bits of all of record i's terms together, for each of the
-// data.recordCount records. The number table and termLetters must be filled.
-void fillRecordLetters(const TermData& data, std::uint32_t* out);
-
 }  // namespace termdb

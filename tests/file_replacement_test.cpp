@@ -1,6 +1,6 @@
 // Replacing a file whole: the new content appears in one step on commit, and nothing else of
 // the replacement is left in the folder, whether it was committed, given up or failed.
-#include "mapped_file.h"
+#include "file_replacement.h"
 
 #include <gtest/gtest.h>
 

@@ -37,7 +37,9 @@ Outcome outcomeOf(const termdb::TermData& data, bool built) {
     if (!built) {
         return o;
     }
-    o.terms.assign(data.terms, data.terms + data.termCount);
+    for (std::int32_t k = 0; k < data.termCount; ++k) {
+        o.terms.emplace_back(data.terms[k]);
+    }
     for (int i = 0; i < data.recordCount; ++i) {
         o.roots.emplace_back(data.roots[i]);
     }

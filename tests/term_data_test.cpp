@@ -19,13 +19,17 @@ constexpr int PAST_OLD_RECORDS = 30300;
 using test_support::loadText;
 
 std::vector<std::string> termsOf(const termdb::TermData& data) {
-    return {data.terms, data.terms + data.termCount};
+    std::vector<std::string> terms;
+    for (std::int32_t k = 0; k < data.termCount; ++k) {
+        terms.emplace_back(data.terms[k]);
+    }
+    return terms;
 }
 
 std::vector<std::string> rootsOf(const termdb::TermData& data) {
     std::vector<std::string> roots;
-    for (const char* const* root = data.roots; *root != nullptr; ++root) {
-        roots.emplace_back(*root);
+    for (std::int32_t i = 0; data.roots[i] != nullptr; ++i) {
+        roots.emplace_back(data.roots[i]);
     }
     return roots;
 }
@@ -63,7 +67,8 @@ TEST_P(LoadsTables, YieldsTermsAndRoots) {
     // The start noted after the last record is the byte after its separator, which is the
     // closing '.'.
     EXPECT_EQ(*data->records[data->recordCount], '.');
-    for (const char* term : std::vector<const char*>(data->terms, data->terms + data->termCount)) {
+    for (std::int32_t k = 0; k < data->termCount; ++k) {
+        const char* term = data->terms[k];
         EXPECT_GE(term, data->text);
         EXPECT_LT(term, data->text + data->textLength);
     }

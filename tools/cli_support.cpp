@@ -27,17 +27,34 @@ void CliMessageHost::show(const termdb::Message& message) {
                message.utf8 ? message.text : cp1252::cp1252ToUtf8(message.text).c_str());
 }
 
-termdb::TermDataPtr loadForCli(const char* dataFile) {
-    const termdb::DataFileSearch search = termdb::findDataFile(dataFile);
-    termdb::TermDataPtr data(new termdb::TermData{});
-    if (termdb::loadTermDataFrom(*data, search.path.c_str())) {
-        return data;
-    }
+namespace {
+
+void reportLoadFailure(const termdb::TermData& data, const termdb::DataFileSearch& search) {
     // The file name is the user's own bytes; only the fixed texts around it are ours.
     char message[500];
-    termdb::formatLoadFailure(*data, search.path.c_str(), message);
+    termdb::formatLoadFailure(data, search.path.c_str(), message);
     printError("%s%s\n", message, termdb::describeFailedSearch(search, "quillarbor-cli").c_str());
+}
+
+}  // namespace
+
+CliData loadForCli(const char* dataFile) {
+    const termdb::DataFileSearch search = termdb::findDataFile(dataFile);
+    CliData data(new termdb::TermData{});
+    if (termdb::loadTermDataFrom(*data, search.path.c_str(), termdb::CacheWrite::later)) {
+        return data;
+    }
+    reportLoadFailure(*data, search);
     return nullptr;
+}
+
+bool reloadForCli(termdb::TermData& data, const char* dataFile) {
+    const termdb::DataFileSearch search = termdb::findDataFile(dataFile);
+    if (termdb::reloadWithoutCache(data, search.path.c_str())) {
+        return true;
+    }
+    reportLoadFailure(data, search);
+    return false;
 }
 
 bool argumentToCp1252(const char* utf8, const char* what, std::string& out) {
@@ -227,6 +244,14 @@ void printError(const char* format, ...) {
         writeStderr(text);
     }
     va_end(again);
+}
+
+void CliDataRelease::operator()(termdb::TermData* data) const {
+    writePending();
+    noteOutputError(flushStdout());
+    termdb::writeLeftCache(*data);
+    termdb::releaseTermData(*data);
+    delete data;
 }
 
 int finishOutput(int status) {

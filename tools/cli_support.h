@@ -2,6 +2,7 @@
 // message host, and the text conversions at the command line's edge.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -21,11 +22,24 @@ class CliMessageHost final : public termdb::MessageHost {
     void show(const termdb::Message& message) override;
 };
 
+// Releases a command's data once it is done with: first gives the answer written so far to
+// standard output, then writes the cache that the load left to be written, so that the
+// answer never waits for it.
+struct CliDataRelease {
+    void operator()(termdb::TermData* data) const;
+};
+using CliData = std::unique_ptr<termdb::TermData, CliDataRelease>;
+
 // Loads dataFile, or when it is null the file that termdb::findDataFile finds (the working
 // directory's termData.lzma, else the installed one). On failure writes the load-failure
 // message, with where the file was looked for, to standard error and returns null. The TermData is
 // large, so it always lives on the heap.
-termdb::TermDataPtr loadForCli(const char* dataFile);
+CliData loadForCli(const char* dataFile);
+
+// After a search has found data's cache damaged (data.cacheDamaged), loads the same file
+// again without it (termdb::reloadWithoutCache), so that the search can run again. Returns
+// false after writing the load-failure message as loadForCli does.
+bool reloadForCli(termdb::TermData& data, const char* dataFile);
 
 // Converts a UTF-8 argument to Windows-1252 into out. On failure writes a usage error that
 // names the argument (what) to standard error and returns false: a character Windows-1252

@@ -13,6 +13,7 @@
 #include "cli_commands.h"
 #include "cli_support.h"
 #include "console.h"
+#include "file_replacement.h"
 
 namespace {
 
@@ -312,5 +313,8 @@ int main(int argc, char** argv) {
         pointers.push_back(argument.data());
     }
     pointers.push_back(nullptr);
+    // The cache is an aid: a file-size limit it would pass must fail its write, not end the
+    // program.
+    termdb::ignoreFileSizeSignal();
     return finishOutput(run(static_cast<int>(arguments.size()), pointers.data()));
 }

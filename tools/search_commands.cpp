@@ -18,7 +18,7 @@ int printShownRoots(const termdb::TermData& data) {
         if (data.shownCount - i > termdb::ROOTS_AHEAD) {
             termdb::prefetch(data.roots[data.shownRoots[i + termdb::ROOTS_AHEAD]]);
         }
-        printTermWithin(data.roots[data.shownRoots[i]], data.text + data.textLength);
+        printTermWithin(data.roots[data.shownRoots[i]], data.text + data.termSectionLength);
     }
     return data.shownCount > 0 ? EXIT_FOUND : EXIT_NOTHING;
 }
@@ -48,6 +48,24 @@ std::int32_t findRecord(const termdb::TermData& data, const char* root) {
     return -1;
 }
 
+// Prints the synonyms of the record whose root is root (findRecord), each that matches
+// mark (when given) marked; the status says whether there were any.
+int printSynonyms(const termdb::TermData& data, const char* root, const char* mark);
+
+// What a search returns when it found the cache damaged before it printed anything.
+constexpr int SEARCH_AGAIN = -1;
+
+// Runs search(data) and, should it find the cache damaged, once more over the data loaded
+// again without the cache; the status is search's, or EXIT_USAGE when that load fails.
+template <typename Search>
+int runSearch(termdb::TermData& data, const char* dataFile, Search search) {
+    const int status = search(data);
+    if (status != SEARCH_AGAIN) {
+        return status;
+    }
+    return reloadForCli(data, dataFile) ? search(data) : EXIT_USAGE;
+}
+
 // Converts the pattern, loads the data and runs search(data, pattern); the status is
 // search's, or EXIT_USAGE when the pattern or the data is refused.
 template <typename Search>
@@ -61,7 +79,35 @@ int searchWith(const char* dataFile, const char* pattern, Search search) {
     if (!data) {
         return EXIT_USAGE;
     }
-    return search(*data, word.c_str());
+    return runSearch(*data, dataFile,
+                     [&search, &word](termdb::TermData& d) { return search(d, word.c_str()); });
+}
+
+int printSynonyms(const termdb::TermData& data, const char* root, const char* mark) {
+    const std::int32_t record = findRecord(data, root);
+    if (record < 0) {
+        return EXIT_NOTHING;
+    }
+    const auto list = std::make_unique<termdb::SynonymList>();
+    if (!list->addSynonyms(data, record)) {
+        return SEARCH_AGAIN;
+    }
+    int status = EXIT_NOTHING;
+    for (std::int32_t i = 0; i < list->synonymCount; ++i) {
+        const char* term = list->synonyms[i];
+        const char* prefix = "";
+        if (mark != nullptr) {
+            const int result = termdb::wildMatch(term, mark);
+            if (result == termdb::WILD_TOO_MANY_STARS) {
+                termdb::warnTooManyStars();
+                break;
+            }
+            prefix = result == termdb::WILD_MATCH ? termdb::MATCH_MARK : "";
+        }
+        printTerm(prefix, term);
+        status = EXIT_FOUND;
+    }
+    return status;
 }
 
 }  // namespace
@@ -77,8 +123,7 @@ int reverseCommand(const char* dataFile, const char* pattern) {
         if (!data.markMatchingTerms(word)) {
             return EXIT_NOTHING;
         }
-        data.collectMarkedRoots();
-        return printShownRoots(data);
+        return data.collectMarkedRoots() ? printShownRoots(data) : SEARCH_AGAIN;
     });
 }
 
@@ -94,27 +139,9 @@ int synonymsCommand(const char* dataFile, const char* root, const char* markPatt
     if (!data) {
         return EXIT_USAGE;
     }
-    const std::int32_t record = findRecord(*data, rootText.c_str());
-    int status = EXIT_NOTHING;
-    if (record >= 0) {
-        const auto list = std::make_unique<termdb::SynonymList>();
-        list->addSynonyms(*data, record);
-        for (std::int32_t i = 0; i < list->synonymCount; ++i) {
-            const char* term = list->synonyms[i];
-            const char* prefix = "";
-            if (markPattern != nullptr) {
-                const int result = termdb::wildMatch(term, mark.c_str());
-                if (result == termdb::WILD_TOO_MANY_STARS) {
-                    termdb::warnTooManyStars();
-                    break;
-                }
-                prefix = result == termdb::WILD_MATCH ? termdb::MATCH_MARK : "";
-            }
-            printTerm(prefix, term);
-            status = EXIT_FOUND;
-        }
-    }
-    return status;
+    return runSearch(*data, dataFile, [&](termdb::TermData& d) {
+        return printSynonyms(d, rootText.c_str(), markPattern != nullptr ? mark.c_str() : nullptr);
+    });
 }
 
 }  // namespace quillarbor_cli

@@ -1,6 +1,7 @@
 #include "quillarbor_dlg.h"
 
 #include <cstring>
+#include <system_error>
 
 #include "about_dlg.h"
 #include "minimised_icon.h"
@@ -47,6 +48,9 @@ CQuillarborDlg::CQuillarborDlg(const char* dataFile) : CDialog(IDD_MAIN_DIALOG),
 }
 
 CQuillarborDlg::~CQuillarborDlg() {
+    if (cacheWriter.joinable()) {
+        cacheWriter.join();
+    }
     termdb::releaseTermData(termData);
 }
 
@@ -76,6 +80,15 @@ bool CQuillarborDlg::OnInitDialog() {
     markPrefix[sizeof markPrefix - 1] = '\0';
 
     listAllRoots();
+
+    // A new data file's cache is written while the window opens and is used, not before it.
+    if (termData.storage.leftCache != nullptr) {
+        try {
+            cacheWriter = std::thread([this] { termdb::writeLeftCache(termData); });
+        } catch (const std::system_error&) {
+            termdb::writeLeftCache(termData);
+        }
+    }
 
     GetDlgItem(IDC_WORD)->SetFocus();
     return false;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <string>
+#include <thread>
 
 #include "synonym_list.h"
 #include "term_data.h"
@@ -63,6 +64,9 @@ class CQuillarborDlg : public CDialog {
     std::string wordText;  // the word field's text as the data exchange last saw it
     HICON appIcon;
     termdb::TermData termData;
+    // Writes the cache that the load left to write, beside the open window (joined before
+    // the data is released).
+    std::thread cacheWriter;
     char markPrefix[4];  // termdb::MATCH_MARK, put before the synonyms that match the word field
     termdb::SynonymList synonymList;  // the synonyms of the chosen root
     // True while the root list holds only "[no matches]", a line that stands for no record.

@@ -295,8 +295,8 @@ void CQuillarborDlg::listAllRoots() {
     rootList->SetRedraw(false);
     rootList->ResetContent();
     rootList->InitStorage(termData.recordCount);
-    for (const char* const* root = termData.roots; *root != nullptr; ++root) {
-        rootList->AddString(*root);
+    for (std::int32_t i = 0; termData.roots[i] != nullptr; ++i) {
+        rootList->AddString(termData.roots[i]);
     }
     rootList->SetRedraw(true);
     noMatchesShown = false;

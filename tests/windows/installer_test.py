@@ -80,6 +80,13 @@ class Wine:
         return subprocess.Popen(["wine", *args], env=self.env, cwd=cwd, stdin=subprocess.DEVNULL,
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
+    def variable(self, name):
+        """The value of an environment variable as the prefix's programs see it."""
+        done = self.run("cmd", "/c", "echo", f"%{name}%")
+        value = done.stdout.decode("utf-8", "replace").strip()
+        check(done.returncode == 0 and value != f"%{name}%", f"no {name} in the prefix")
+        return value
+
     def unix(self, windows_path):
         """The prefix's Unix path for a path on drive C."""
         check(windows_path[:3].upper() == "C:\\", f"not on drive C: {windows_path}")
@@ -152,7 +159,7 @@ def case_installs_runs_and_uninstalls(args):
     """Silent install: the four files byte-identical in Program Files\\Quillarbor, a Start
     menu shortcut that starts the program in that folder, an Apps & features entry; the
     installed program opens its window with the roots and starts the help viewer on its help
-    file; the silent uninstall leaves nothing behind."""
+    file; the silent uninstall leaves nothing behind, not even the user's cache folder."""
     require_tools("wine", "wineserver", "xdotool")
     with XSession() as x, Wine(args.scratch, x.env()) as wine:
         done = wine.run(args.setup, "/S", timeout=180)
@@ -203,13 +210,25 @@ def case_installs_runs_and_uninstalls(args):
             program.kill()
             wine.restart()
 
+        # The uninstalling user's cache folder goes too, whatever it holds, and nothing else
+        # of that user's: a folder of another program beside it stays.
+        local = wine.unix(wine.variable("LOCALAPPDATA"))
+        cache = os.path.join(local, "Quillarbor")
+        other = os.path.join(local, "Other", "keep.txt")
+        for path in (os.path.join(cache, "termdata-0123456789abcdef.cache"), other):
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "wb") as f:
+                f.write(b"x")
+
         # The uninstaller returns at once and finishes a moment later: poll, don't sleep.
         wine.run(INSTALL_DIR + r"\Uninstall.exe", "/S", timeout=120)
         gone = wait_until(lambda: not os.path.exists(folder) and not os.path.exists(link) and
+                          not os.path.exists(cache) and
                           not wine.registry_values(UNINSTALL_KEY), 30)
-        left = [p for p in (folder, link) if os.path.exists(p)]
+        left = [p for p in (folder, link, cache) if os.path.exists(p)]
         check(gone, f"left behind after uninstalling: {left}, registry "
                     f"{wine.registry_values(UNINSTALL_KEY)}")
+        check(os.path.isfile(other), f"the uninstall removed {other}, another program's")
 
 
 HELP_TITLE = "Quillarbor Help"

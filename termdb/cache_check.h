@@ -1,0 +1,73 @@
+// The lazy check of a cache's two large sections, the parsed numbers and the index: each
+// block of CACHE_BLOCK_NUMBERS numbers is hashed on its first read and compared with the hash
+// the cache's verified start holds for it.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "content_hash.h"
+
+namespace termdb {
+
+// Numbers are verified in blocks of this many.
+inline constexpr std::int32_t CACHE_BLOCK_NUMBERS = 4096;
+
+// The sections of a cache that are verified block by block.
+enum class CheckedSection { numbers, indexStarts, indexRecords };
+inline constexpr int CHECKED_SECTIONS = 3;
+
+// One such section: count 4-byte words at words, and the recorded hash of each block.
+struct CheckedWords {
+    const std::int32_t* words;
+    std::int32_t count;
+    const std::uint64_t* hashes;
+};
+
+// The number of blocks of count words.
+constexpr std::int32_t blocksOf(std::int32_t count) {
+    return static_cast<std::int32_t>((std::int64_t{count} + CACHE_BLOCK_NUMBERS - 1) /
+                                     CACHE_BLOCK_NUMBERS);
+}
+
+// Which blocks of the checked sections have been verified.
+class CacheCheck {
+  public:
+    explicit CacheCheck(const CheckedWords (&sections)[CHECKED_SECTIONS]) {
+        for (int i = 0; i < CHECKED_SECTIONS; ++i) {
+            sections_[i] = sections[i];
+            verified_[i].assign(static_cast<std::size_t>(blocksOf(sections[i].count)), 0);
+        }
+    }
+
+    // Whether words [begin, end) of the section (clamped to it) hash as recorded. Each block
+    // is hashed once: one already verified is not hashed again.
+    bool check(CheckedSection which, std::int32_t begin, std::int32_t end) {
+        const auto index = static_cast<int>(which);
+        const CheckedWords& s = sections_[index];
+        begin = std::clamp(begin, 0, s.count);
+        end = std::clamp(end, begin, s.count);
+        unsigned char* done = verified_[index].data();
+        for (std::int32_t b = begin / CACHE_BLOCK_NUMBERS; begin < end && b <= (end - 1) / CACHE_BLOCK_NUMBERS;
+             ++b) {
+            if (done[b] != 0) {
+                continue;
+            }
+            const std::int32_t first = b * CACHE_BLOCK_NUMBERS;
+            const std::int32_t count = std::min(CACHE_BLOCK_NUMBERS, s.count - first);
+            const HashPiece block{s.words + first, static_cast<std::size_t>(count) * 4};
+            if (contentHash(&block, 1) != s.hashes[b]) {
+                return false;
+            }
+            done[b] = 1;
+        }
+        return true;
+    }
+
+  private:
+    CheckedWords sections_[CHECKED_SECTIONS] = {};
+    std::vector<unsigned char> verified_[CHECKED_SECTIONS];
+};
+
+}  // namespace termdb
