@@ -352,9 +352,12 @@ struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
-// How a load goes: whether it may read the cache, and when it writes one.
+// How a load goes: whether it may read the cache, whether it verifies all of a cache at once
+// (else its searches verify it as they read), when it writes one, and what runs beside a
+// decode.
 struct LoadWay {
     bool readCache = true;
+    bool verifyWhole = false;
     CacheWrite write = CacheWrite::now;
     void (*meanwhile)() = nullptr;
 };
@@ -384,24 +387,19 @@ bool loadFrom(TermData& data, const char* fileName, LoadWay way) {
             cachePath = folder + "/" + cacheFileName(before);
         }
     }
-    void (*meanwhile)() = way.meanwhile;
+    // The window verifies the whole cache at once, which takes about half a millisecond: it
+    // then never meets a damaged block in a search. That is too short for meanwhile to run
+    // beside, whose readying would only hold the window up.
     if (!cachePath.empty() && way.readCache &&
         openTermCache(data, cachePath, before, file.get(), started)) {
-        if (way.write == CacheWrite::now) {
-            writeLeftCache(data);
-        }
-        if (meanwhile == nullptr) {
-            return true;
-        }
-        // The window verifies every block now, while it readies its display.
-        bool sound = false;
-        overlap([&data, &sound] { sound = verifyWholeCache(data); }, meanwhile);
-        if (sound) {
+        if (!way.verifyWhole || verifyWholeCache(data)) {
+            if (way.write == CacheWrite::now) {
+                writeLeftCache(data);
+            }
             return true;
         }
         releaseTermData(data);
         removeFile(cachePath);
-        meanwhile = nullptr;  // it has run
     }
     if (!way.readCache && !cachePath.empty()) {
         removeFile(cachePath);
@@ -409,7 +407,7 @@ bool loadFrom(TermData& data, const char* fileName, LoadWay way) {
     ContentHasher hasher;
     bool decoded = false;
     overlap(
-        [&] { decoded = decodeAndBuild(data, file.get(), opened.size, hasher); }, meanwhile);
+        [&] { decoded = decodeAndBuild(data, file.get(), opened.size, hasher); }, way.meanwhile);
     FileIdentity after;
     if (!decoded || cachePath.empty() || !identifyFile(file.get(), after) || !(after == before)) {
         return decoded;  // a file that changed while it was read gets no cache
@@ -428,11 +426,11 @@ bool loadFrom(TermData& data, const char* fileName, LoadWay way) {
 }  // namespace
 
 bool loadTermDataFrom(TermData& data, const char* fileName, CacheWrite write) {
-    return loadFrom(data, fileName, {true, write, nullptr});
+    return loadFrom(data, fileName, {true, false, write, nullptr});
 }
 
 bool reloadWithoutCache(TermData& data, const char* fileName) {
-    return loadFrom(data, fileName, {false, CacheWrite::now, nullptr});
+    return loadFrom(data, fileName, {false, false, CacheWrite::now, nullptr});
 }
 
 void writeLeftCache(TermData& data) {
@@ -452,7 +450,7 @@ void formatLoadFailure(const TermData& data, const char* fileName, char (&out)[5
 
 void loadTermData(TermData& data, const char* given, void (*meanwhile)()) {
     const DataFileSearch search = findDataFile(given);
-    if (loadFrom(data, search.path.c_str(), {true, CacheWrite::later, meanwhile})) {
+    if (loadFrom(data, search.path.c_str(), {true, true, CacheWrite::later, meanwhile})) {
         return;
     }
     char fixed[500];

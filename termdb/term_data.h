@@ -184,9 +184,10 @@ void formatLoadFailure(const TermData& data, const char* fileName, char (&out)[5
 // only with the tables built.
 //
 // Every byte of a cache is verified before this returns, so that the window's searches never
-// meet a damaged block. A cache to write is left to writeLeftCache. meanwhile (if given) runs on the calling thread while a second
-// thread verifies the cache's numbers and index, or decodes the file when there is no sound
-// cache. The message, if any, is still shown from the calling thread.
+// meet a damaged block. A cache to write is left to writeLeftCache. When the file has to be
+// decoded, meanwhile (if given) runs on the calling thread while a second thread decodes; a
+// load from the cache, which takes about a millisecond, never calls it. The message, if any,
+// is still shown from the calling thread.
 void loadTermData(TermData& data, const char* given = nullptr, void (*meanwhile)() = nullptr);
 
 // Frees the tables, the text and the cache mapping, whichever are set; every pointer into

@@ -1,7 +1,8 @@
 ; The Windows setup program: Quillarbor.exe, quillarbor-cli.exe, termData.lzma and
 ; Quillarbor.chm into Program Files\Quillarbor, a Start-menu shortcut that starts the program
 ; in that folder (it opens its data and its help by plain name), an entry in Apps & features
-; and an uninstaller that takes all of it away again. /S installs and uninstalls silently.
+; and an uninstaller that takes all of it away again, with the uninstalling user's cache.
+; /S installs and uninstalls silently.
 ;
 ;   makensis -DVERSION=3.2.1 -DFILES=DIR -DICON=FILE -DLICENSE=FILE -DOUTFILE=FILE quillarbor.nsi
 ;
@@ -33,6 +34,7 @@ VIAddVersionKey "FileVersion" "${VERSION}"
 VIAddVersionKey "ProductVersion" "${VERSION}"
 VIAddVersionKey "LegalCopyright" "MIT License; thesaurus data in the public domain"
 
+!include "LogicLib.nsh"
 !include "MUI2.nsh"
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
@@ -93,4 +95,13 @@ Section "Uninstall"
   RMDir "$INSTDIR"
   Delete "$SMPROGRAMS\${NAME}.lnk"
   DeleteRegKey HKLM "${UNINSTALL_KEY}"
+
+  ; The cache both programs keep in %LOCALAPPDATA%\Quillarbor, of the user who uninstalls.
+  ; In the all-users context $LOCALAPPDATA is ProgramData: the current user's context for
+  ; this step only. An unknown folder leaves it alone rather than reach "\Quillarbor".
+  SetShellVarContext current
+  ${If} $LOCALAPPDATA != ""
+    RMDir /r "$LOCALAPPDATA\${NAME}"
+  ${EndIf}
+  SetShellVarContext all
 SectionEnd
