@@ -49,8 +49,8 @@ class CacheCheck {
         begin = std::clamp(begin, 0, s.count);
         end = std::clamp(end, begin, s.count);
         unsigned char* done = verified_[index].data();
-        for (std::int32_t b = begin / CACHE_BLOCK_NUMBERS; begin < end && b <= (end - 1) / CACHE_BLOCK_NUMBERS;
-             ++b) {
+        for (std::int32_t b = begin / CACHE_BLOCK_NUMBERS;
+             begin < end && b <= (end - 1) / CACHE_BLOCK_NUMBERS; ++b) {
             if (done[b] != 0) {
                 continue;
             }

@@ -277,8 +277,8 @@ char* readLzmaOpenFile(std::FILE* file, std::int64_t size, std::int32_t& decoded
         growing->begin(reinterpret_cast<const char*>(output.get()), announcedSize);
     }
     std::size_t produced = 0;
-    const int result = decoder.decode(file, payloadLength, output.get(), announcedSize, produced,
-                                      growing, hasher);
+    const int result =
+        decoder.decode(file, payloadLength, output.get(), announcedSize, produced, growing, hasher);
     if (result != 0 && growing != nullptr) {
         growing->keepUntilDestroyed(output.release());
     }

@@ -115,14 +115,13 @@ Layout layoutFor(const CacheHeader& h) {
 }
 
 bool countsPossible(const CacheHeader& h) {
-    return h.termSectionLength >= 0 && h.textLength >= h.termSectionLength &&
-           h.termCount >= 0 && h.recordCount >= 0 && h.numberCount >= 0 &&
-           h.longestRecord >= 0 && h.longestRecord <= h.numberCount;
+    return h.termSectionLength >= 0 && h.textLength >= h.termSectionLength && h.termCount >= 0 &&
+           h.recordCount >= 0 && h.numberCount >= 0 && h.longestRecord >= 0 &&
+           h.longestRecord <= h.numberCount;
 }
 
 // The start hash: the header with its own field 0, then everything up to the numbers.
-std::uint64_t startHashOf(const CacheHeader& header, const char* afterHeader,
-                          std::size_t length) {
+std::uint64_t startHashOf(const CacheHeader& header, const char* afterHeader, std::size_t length) {
     CacheHeader zeroed = header;
     zeroed.startHash = 0;
     const HashPiece pieces[] = {{&zeroed, sizeof zeroed}, {afterHeader, length}};
@@ -137,8 +136,10 @@ const T* at(const char* base, std::uint64_t offset) {
 // Whether starts[0..count] begins at 0, never falls and ends at total. A sound cache is read
 // whole anyway, so the test runs without an early exit.
 bool risesTo(const std::int32_t* starts, std::int32_t count, std::int32_t total) {
-    unsigned bad = static_cast<unsigned>(starts[0] != 0) | static_cast<unsigned>(starts[count] != total);
-    inBlocks(count, [&](std::int32_t k) { bad |= static_cast<unsigned>(starts[k + 1] < starts[k]); });
+    unsigned bad =
+        static_cast<unsigned>(starts[0] != 0) | static_cast<unsigned>(starts[count] != total);
+    inBlocks(count,
+             [&](std::int32_t k) { bad |= static_cast<unsigned>(starts[k + 1] < starts[k]); });
     return bad == 0;
 }
 
@@ -146,8 +147,9 @@ bool risesTo(const std::int32_t* starts, std::int32_t count, std::int32_t total)
 bool allBelow(const std::int32_t* values, std::int32_t count, std::int32_t limit) {
     const auto top = static_cast<std::uint32_t>(limit);
     unsigned bad = 0;
-    inBlocks(count,
-             [&](std::int32_t k) { bad |= static_cast<unsigned>(static_cast<std::uint32_t>(values[k]) >= top); });
+    inBlocks(count, [&](std::int32_t k) {
+        bad |= static_cast<unsigned>(static_cast<std::uint32_t>(values[k]) >= top);
+    });
     return bad == 0;
 }
 
@@ -449,14 +451,23 @@ bool cacheSections(const std::string& bytes, CacheSection (&out)[CACHE_SECTIONS]
         return false;
     }
     const Layout l = layoutFor(h);
-    const std::uint64_t starts[CACHE_SECTIONS + 1] = {
-        0,           l.termText,         l.termStarts,   l.termLetters,  l.rootTerms,
-        l.numberStarts, l.numberHashes, l.startsHashes, l.indexHashes, l.numbers,
-        l.termRecordStarts, l.termRecords, l.end};
+    const std::uint64_t starts[CACHE_SECTIONS + 1] = {0,
+                                                      l.termText,
+                                                      l.termStarts,
+                                                      l.termLetters,
+                                                      l.rootTerms,
+                                                      l.numberStarts,
+                                                      l.numberHashes,
+                                                      l.startsHashes,
+                                                      l.indexHashes,
+                                                      l.numbers,
+                                                      l.termRecordStarts,
+                                                      l.termRecords,
+                                                      l.end};
     static const char* const names[CACHE_SECTIONS] = {
-        "header",       "termText",     "termStarts",   "termLetters", "rootTerms",
-        "numberStarts", "numberHashes", "startsHashes", "indexHashes", "numbers",
-        "termRecordStarts", "termRecords"};
+        "header",      "termText",     "termStarts",       "termLetters",
+        "rootTerms",   "numberStarts", "numberHashes",     "startsHashes",
+        "indexHashes", "numbers",      "termRecordStarts", "termRecords"};
     for (int i = 0; i < CACHE_SECTIONS; ++i) {
         out[i] = {names[i], static_cast<std::size_t>(starts[i]),
                   static_cast<std::size_t>(starts[i + 1] - starts[i])};
@@ -478,8 +489,8 @@ bool resealTermCache(std::string& bytes) {
     rehash(l.numberHashes, l.numbers, h.numberCount);
     rehash(l.startsHashes, l.termRecordStarts, h.termCount + 1);
     rehash(l.indexHashes, l.termRecords, h.numberCount);
-    h.startHash = startHashOf(h, bytes.data() + l.termText,
-                              static_cast<std::size_t>(l.numbers - l.termText));
+    h.startHash =
+        startHashOf(h, bytes.data() + l.termText, static_cast<std::size_t>(l.numbers - l.termText));
     std::memcpy(bytes.data(), &h, sizeof h);
     return true;
 }

@@ -288,8 +288,7 @@ bool decodeAndBuild(TermData& data, std::FILE* file, std::int64_t size, ContentH
     } catch (const std::system_error&) {
         // No thread to be had: the build follows the decode.
     }
-    char* text =
-        readLzmaOpenFile(file, size, textLength, readCode, readText, &growing, &hasher);
+    char* text = readLzmaOpenFile(file, size, textLength, readCode, readText, &growing, &hasher);
     if (builder.joinable()) {
         builder.join();
     } else if (text != nullptr) {
@@ -406,15 +405,15 @@ bool loadFrom(TermData& data, const char* fileName, LoadWay way) {
     }
     ContentHasher hasher;
     bool decoded = false;
-    overlap(
-        [&] { decoded = decodeAndBuild(data, file.get(), opened.size, hasher); }, way.meanwhile);
+    overlap([&] { decoded = decodeAndBuild(data, file.get(), opened.size, hasher); },
+            way.meanwhile);
     FileIdentity after;
     if (!decoded || cachePath.empty() || !identifyFile(file.get(), after) || !(after == before)) {
         return decoded;  // a file that changed while it was read gets no cache
     }
-    const CacheSource source{
-        after, std::max(after.modified, after.changed) + IDENTITY_SETTLED < started,
-        hasher.digest()};
+    const CacheSource source{after,
+                             std::max(after.modified, after.changed) + IDENTITY_SETTLED < started,
+                             hasher.digest()};
     if (way.write == CacheWrite::now) {
         saveTermCache(data, cachePath, source);
     } else {

@@ -27,11 +27,11 @@ struct LeftCache;
 // What the tables of a TermData live in; only the loaders (term_data, term_tables,
 // term_cache) look inside.
 struct TermStorage {
-    void* tables = nullptr;         // one heap block: the tables the load fills or the queries
-                                    // write (after a decode also termStarts, records,
-                                    // numberStarts, rootTerms, termLetters)
-    void* numbers = nullptr;        // heap block of the parsed record numbers, when built here
-    char* ownedText = nullptr;      // the decoded text, when it is not in a cache mapping
+    void* tables = nullptr;          // one heap block: the tables the load fills or the queries
+                                     // write (after a decode also termStarts, records,
+                                     // numberStarts, rootTerms, termLetters)
+    void* numbers = nullptr;         // heap block of the parsed record numbers, when built here
+    char* ownedText = nullptr;       // the decoded text, when it is not in a cache mapping
     FileMapping* mapping = nullptr;  // the mapped cache the tables lie in (term_cache.h)
     LeftCache* leftCache = nullptr;  // a cache still to write (writeLeftCache)
 };
