@@ -7,6 +7,7 @@
 
 #include "in_blocks.h"
 #include "prefetch.h"
+#include "reverse_way.h"
 #include "term_data.h"
 #include "wild_match.h"
 #include "wild_pattern.h"
@@ -95,14 +96,6 @@ bool TermData::markMatchingTerms(const char* pattern) {
 }
 
 namespace {
-
-// Up to this many marked terms, the reverse search compares every number against them
-// instead of looking up its mark: a rare term then costs a quarter of the lookups' time.
-constexpr int FEW_MARKS = 4;
-
-// From this share of marked terms on (1 in DENSE_SHARE), most records hold a marked term
-// near their start, and the reverse search goes record by record, the root first.
-constexpr std::int32_t DENSE_SHARE = 4;
 
 // How far ahead the dense reverse search fetches the numbers of a record with no marked
 // root.
@@ -202,46 +195,23 @@ void forEachMarked(const unsigned char* marks, std::int32_t termCount, Visit vis
     }
 }
 
-// The index is read when the marked terms' lists hold at most 1 in INDEX_SHARE of all the
-// numbers; past that, a pass over the numbers reads less.
-constexpr std::int64_t INDEX_SHARE = 2;
-
-// How a search through the index went.
-enum class IndexWay { notTaken, listed, damaged };
-
-// The reverse search through the index, for fewer marks than DENSE_SHARE asks: each marked
-// term's records are marked, then listed in data order. Not taken, having listed nothing,
-// when there is no index, or when the marked terms' lists are so long that the passes over
-// the numbers below do better; damaged when a block of the index fails its check. A list's
-// bounds are kept inside the index and a record number outside the records is passed over,
-// so that even a forged index is read only within itself.
-IndexWay collectThroughIndex(TermData& data) {
-    if (data.termRecords == nullptr) {
-        return IndexWay::notTaken;
-    }
+// Term k's list in the index, its bounds kept inside the index whatever the starts hold (an
+// index from a cache is verified only as its lists are read).
+std::pair<std::int32_t, std::int32_t> listOf(const TermData& data, std::int32_t k) {
     const std::int32_t total = data.numberStarts[data.recordCount];
-    const std::int32_t* const starts = data.termRecordStarts;
-    const auto listOf = [&](std::int32_t k) {
-        const std::int32_t begin = std::clamp(starts[k], 0, total);
-        return std::pair(begin, std::clamp(starts[k + 1], begin, total));
-    };
-    std::int64_t listed = 0;
+    const std::int32_t begin = std::clamp(data.termRecordStarts[k], 0, total);
+    return {begin, std::clamp(data.termRecordStarts[k + 1], begin, total)};
+}
+
+// ReverseWay::index. A record number outside the records is passed over, so that even a
+// forged index is read only within itself.
+bool collectThroughIndex(TermData& data) {
+    const auto records = static_cast<std::uint32_t>(data.recordCount);
+    std::memset(data.recordMarks, 0, records);
     bool readable = true;
     forEachMarked(data.termMarks, data.termCount, [&](std::int32_t k) {
         readable = readable && data.indexStartsReadable(k, k + 2);
-        const auto [begin, end] = listOf(k);
-        listed += end - begin;
-    });
-    if (!readable) {
-        return IndexWay::damaged;
-    }
-    if (INDEX_SHARE * listed > total) {
-        return IndexWay::notTaken;
-    }
-    const auto records = static_cast<std::uint32_t>(data.recordCount);
-    std::memset(data.recordMarks, 0, records);
-    forEachMarked(data.termMarks, data.termCount, [&](std::int32_t k) {
-        const auto [begin, end] = listOf(k);
+        const auto [begin, end] = listOf(data, k);
         readable = readable && data.indexReadable(begin, end);
         for (std::int32_t j = begin; readable && j < end; ++j) {
             const auto record = static_cast<std::uint32_t>(data.termRecords[j]);
@@ -251,104 +221,90 @@ IndexWay collectThroughIndex(TermData& data) {
         }
     });
     if (!readable) {
-        return IndexWay::damaged;
+        return false;
     }
     for (std::int32_t i = 0; i < data.recordCount; ++i) {
         if (data.recordMarks[i] != 0) {
             data.shownRoots[data.shownCount++] = i;
         }
     }
-    return IndexWay::listed;
+    return true;
 }
 
-}  // namespace
+// ReverseWay::fewMarks.
+void collectFewMarks(TermData& data, std::int32_t markCount) {
+    std::int32_t few[FEW_MARKS] = {};
+    int found = 0;
+    forEachMarked(data.termMarks, data.termCount, [&](std::int32_t k) { few[found++] = k; });
+    for (int k = markCount; k < FEW_MARKS; ++k) {
+        few[k] = few[0];  // a repeat changes nothing
+    }
+    const auto next = markCount == 1 ? findFirstOf1 : markCount == 2 ? findFirstOf2 : findFirstOf4;
+    const std::int32_t* const n = data.recordNumbers;
+    const std::int32_t* const starts = data.numberStarts;
+    const std::int32_t total = starts[data.recordCount];
+    std::int32_t record = 0;
+    for (std::int32_t j = next(n, 0, total, few); j < total; j = next(n, j, total, few)) {
+        // The record that holds number j: the last whose numbers start at or before j.
+        record = static_cast<std::int32_t>(
+            std::upper_bound(starts + record, starts + data.recordCount + 1, j) - starts - 1);
+        data.shownRoots[data.shownCount++] = record;
+        j = starts[record + 1];  // listed once: the rest of the record is not read
+        ++record;
+    }
+}
 
-// From a cache, the index answers most searches (collectThroughIndex). Otherwise, and for
-// the densest, each record's numbers were parsed once by the load, so this reads 4-byte
-// numbers instead of their digits, in one of three ways by how much is marked:
-// - few marked terms: the numbers, as one run, are compared against them (findFirstOf),
-//   and the record of a hit is found by a binary search over the record starts;
-// - a quarter of the terms or more: record by record, the root's mark first;
-// - in between: each number's mark is looked up, as one run, 8 at a time with one test for
-//   the 8, since a search that marks little finds no mark in nearly every block.
-// At a hit the record is listed and the rest of it skipped. A number that names no term
-// (only a damaged cache could hold one) equals no marked term and looks up the mark byte
-// after the last term, which is always 0.
-bool TermData::collectMarkedRoots() {
-    shownCount = 0;
-    const std::int32_t* const n = recordNumbers;
-    const std::int32_t total = numberStarts[recordCount];
-    const std::int32_t markCount = countMarks(termMarks, termCount);
-    const bool dense = DENSE_SHARE * markCount >= termCount;
-    if (markCount == 0) {
-        return true;
-    }
-    if (!dense) {
-        const IndexWay way = collectThroughIndex(*this);
-        if (way != IndexWay::notTaken) {
-            return way == IndexWay::listed;
-        }
-        // Both other ways read every number.
-        if (!numbersReadable(0, total)) {
-            return false;
-        }
-    }
-    if (markCount <= FEW_MARKS) {
-        std::int32_t few[FEW_MARKS] = {};
-        int found = 0;
-        forEachMarked(termMarks, termCount, [&](std::int32_t k) { few[found++] = k; });
-        for (int k = markCount; k < FEW_MARKS; ++k) {
-            few[k] = few[0];  // a repeat changes nothing
-        }
-        const auto next = markCount == 1   ? findFirstOf1
-                          : markCount == 2 ? findFirstOf2
-                                           : findFirstOf4;
-        const std::int32_t* const starts = numberStarts;
-        std::int32_t record = 0;
-        for (std::int32_t j = next(n, 0, total, few); j < total; j = next(n, j, total, few)) {
-            // The record that holds number j: the last whose numbers start at or before j.
-            record = static_cast<std::int32_t>(
-                std::upper_bound(starts + record, starts + recordCount + 1, j) - starts - 1);
-            shownRoots[shownCount++] = record;
-            j = starts[record + 1];  // listed once: the rest of the record is not read
-            ++record;
-        }
-        return true;
-    }
-    const auto limit = static_cast<std::uint32_t>(termCount);
-    const auto mark = [&](std::int32_t number) {
+// The mark of the term that a number names; a number that names no term (only a damaged
+// cache could hold one) looks up the mark byte after the last term, which is always 0.
+struct MarkOf {
+    explicit MarkOf(const TermData& data)
+        : marks(data.termMarks), limit(static_cast<std::uint32_t>(data.termCount)) {}
+    unsigned char operator()(std::int32_t number) const {
         const auto term = static_cast<std::uint32_t>(number);
-        return termMarks[term < limit ? term : limit];
-    };
-    if (dense) {
-        // Many marks: most records are listed for their root, which the root table tells
-        // without reading the record's numbers at all. The numbers of each of the others
-        // are asked of memory RECORDS_AHEAD records early (far apart in a large mapping,
-        // they are seldom cached), so that their fetches overlap instead of coming one by
-        // one. From a cache, only those records' blocks are verified.
-        for (std::int32_t i = 0; i < recordCount; ++i) {
-            if (recordCount - i > RECORDS_AHEAD && mark(rootTerms[i + RECORDS_AHEAD]) == 0) {
-                prefetch(n + numberStarts[i + RECORDS_AHEAD]);
-            }
-            std::int32_t j = numberStarts[i];
-            const std::int32_t stop = numberStarts[i + 1];
-            if (mark(rootTerms[i]) == 0) {
-                if (!numbersReadable(j, stop)) {
-                    shownCount = 0;
-                    return false;
-                }
-                // With a quarter or more of the terms marked, a marked one comes within a
-                // few numbers: they are read one by one, not in blocks.
-                for (; j < stop && mark(n[j]) == 0; ++j) {
-                }
-                if (j == stop) {
-                    continue;
-                }
-            }
-            shownRoots[shownCount++] = i;
-        }
-        return true;
+        return marks[term < limit ? term : limit];
     }
+    const unsigned char* marks;
+    std::uint32_t limit;
+};
+
+// ReverseWay::dense. Most records are listed for their root, which the root table tells
+// without reading the record's numbers at all. The numbers of each of the others are asked
+// of memory RECORDS_AHEAD records early (far apart in a large mapping, they are seldom
+// cached), so that their fetches overlap instead of coming one by one. From a cache, only
+// those records' blocks are verified.
+bool collectDense(TermData& data) {
+    const MarkOf mark(data);
+    const std::int32_t* const n = data.recordNumbers;
+    for (std::int32_t i = 0; i < data.recordCount; ++i) {
+        if (data.recordCount - i > RECORDS_AHEAD && mark(data.rootTerms[i + RECORDS_AHEAD]) == 0) {
+            prefetch(n + data.numberStarts[i + RECORDS_AHEAD]);
+        }
+        std::int32_t j = data.numberStarts[i];
+        const std::int32_t stop = data.numberStarts[i + 1];
+        if (mark(data.rootTerms[i]) == 0) {
+            if (!data.numbersReadable(j, stop)) {
+                data.shownCount = 0;
+                return false;
+            }
+            // With a quarter or more of the terms marked, a marked one comes within a few
+            // numbers: they are read one by one, not in blocks.
+            for (; j < stop && mark(n[j]) == 0; ++j) {
+            }
+            if (j == stop) {
+                continue;
+            }
+        }
+        data.shownRoots[data.shownCount++] = i;
+    }
+    return true;
+}
+
+// ReverseWay::markLookups: since a search that marks little finds no mark in nearly every
+// block of 8, one test for the 8 passes over most of them.
+void collectByLookups(TermData& data) {
+    const MarkOf mark(data);
+    const std::int32_t* const n = data.recordNumbers;
+    const std::int32_t total = data.numberStarts[data.recordCount];
     std::int32_t record = 0;
     for (std::int32_t j = 0; j < total;) {
         if (total - j >= 8 &&
@@ -361,12 +317,64 @@ bool TermData::collectMarkedRoots() {
             ++j;
             continue;
         }
-        while (numberStarts[record + 1] <= j) {
+        while (data.numberStarts[record + 1] <= j) {
             ++record;
         }
-        shownRoots[shownCount++] = record;
-        j = numberStarts[record + 1];  // listed once: the rest of the record is not read
+        data.shownRoots[data.shownCount++] = record;
+        j = data.numberStarts[record + 1];  // listed once: the rest of the record is not read
         ++record;
+    }
+}
+
+}  // namespace
+
+ReverseWay chooseReverseWay(const TermData& data) {
+    const std::int32_t markCount = countMarks(data.termMarks, data.termCount);
+    if (markCount == 0) {
+        return ReverseWay::none;
+    }
+    if (DENSE_SHARE * markCount >= data.termCount) {
+        return ReverseWay::dense;
+    }
+    if (data.termRecords != nullptr) {
+        // The starts are read here unverified: they only choose, and the index way verifies
+        // what it reads.
+        std::int64_t listed = 0;
+        forEachMarked(data.termMarks, data.termCount, [&](std::int32_t k) {
+            const auto [begin, end] = listOf(data, k);
+            listed += end - begin;
+        });
+        if (INDEX_SHARE * listed <= data.numberStarts[data.recordCount]) {
+            return ReverseWay::index;
+        }
+    }
+    return markCount <= FEW_MARKS ? ReverseWay::fewMarks : ReverseWay::markLookups;
+}
+
+// Each record's numbers were parsed once by the load, so every way but the index reads
+// 4-byte numbers instead of their digits; at a hit the record is listed and the rest of it
+// skipped.
+bool TermData::collectMarkedRoots() {
+    shownCount = 0;
+    const ReverseWay way = chooseReverseWay(*this);
+    // The ways that read every number verify them all first.
+    if ((way == ReverseWay::fewMarks || way == ReverseWay::markLookups) &&
+        !numbersReadable(0, numberStarts[recordCount])) {
+        return false;
+    }
+    switch (way) {
+        case ReverseWay::none:
+            return true;
+        case ReverseWay::index:
+            return collectThroughIndex(*this);
+        case ReverseWay::fewMarks:
+            collectFewMarks(*this, countMarks(termMarks, termCount));
+            return true;
+        case ReverseWay::dense:
+            return collectDense(*this);
+        case ReverseWay::markLookups:
+            collectByLookups(*this);
+            return true;
     }
     return true;
 }

@@ -9,6 +9,7 @@
 
 #include "cache_home.h"
 #include "recording_host.h"
+#include "reverse_way.h"
 #include "scoped_env.h"
 #include "term_data.h"
 #include "term_file.h"
@@ -152,15 +153,8 @@ struct ManyRecords {
     TermDataPtr cached;
 };
 
-void fill(ManyRecords& m) {
-    for (int i = 0; i < 300; ++i) {
-        std::vector<std::string> record{"r" + std::to_string(i)};
-        for (int j = 0; j < (i * 37) % 150; ++j) {
-            record.push_back("t" + std::to_string((i * 7 + j * 13) % 500));
-        }
-        m.records.push_back(record);
-    }
-    m.records.back().push_back("only-last1");
+// Writes and loads m.records, plus a term that no record uses.
+void load(ManyRecords& m) {
     const std::string file =
         test_support::writeTermFile(m.dir, test_support::termText(m.records, {"unused1"}));
     const ScopedEnv cacheHome(test_support::CACHE_HOME, (m.dir.path() / "cache").string());
@@ -178,21 +172,52 @@ void fill(ManyRecords& m) {
 
 const ManyRecords& manyRecords() {
     static ManyRecords many;
-    static const bool filled = (fill(many), true);
+    static const bool filled = [] {
+        for (int i = 0; i < 300; ++i) {
+            std::vector<std::string> record{"r" + std::to_string(i)};
+            for (int j = 0; j < (i * 37) % 150; ++j) {
+                record.push_back("t" + std::to_string((i * 7 + j * 13) % 500));
+            }
+            many.records.push_back(record);
+        }
+        many.records.back().push_back("only-last1");
+        load(many);
+        return true;
+    }();
     (void)filled;
     return many;
 }
 
+// 300 short records, each its root and the two terms c1 and c2 that every record holds: the
+// two hold two thirds of all numbers, so that the index no longer pays for them.
+const ManyRecords& commonTerms() {
+    static ManyRecords common;
+    static const bool filled = [] {
+        for (int i = 0; i < 300; ++i) {
+            common.records.push_back({"r" + std::to_string(i), "c1", "c2"});
+        }
+        load(common);
+        return true;
+    }();
+    (void)filled;
+    return common;
+}
+
+// The records that hold any of the marked terms, and the way the search takes to them over
+// the decoded data and over its cache (which has the index of each term's records).
 struct CollectCase {
     const char* name;
     std::vector<std::string> marked;
+    termdb::ReverseWay decodedWay;
+    termdb::ReverseWay cachedWay;
+    const ManyRecords& (*fixture)() = manyRecords;
 };
 
 class CollectMarkedRoots : public testing::TestWithParam<std::tuple<CollectCase, bool>> {};
 
 TEST_P(CollectMarkedRoots, ListsEveryRecordHoldingAMarkedTermOnce) {
-    const ManyRecords& many = manyRecords();
     const CollectCase& collectCase = std::get<0>(GetParam());
+    const ManyRecords& many = collectCase.fixture();
     const bool fromCache = std::get<1>(GetParam());
     const TermDataPtr& loaded = fromCache ? many.cached : many.decoded;
     ASSERT_TRUE(loaded);
@@ -213,9 +238,13 @@ TEST_P(CollectMarkedRoots, ListsEveryRecordHoldingAMarkedTermOnce) {
             want.push_back(i);
         }
     }
-    data.collectMarkedRoots();
+    EXPECT_EQ(termdb::chooseReverseWay(data),
+              fromCache ? collectCase.cachedWay : collectCase.decodedWay);
+    EXPECT_TRUE(data.collectMarkedRoots());
     EXPECT_EQ(std::vector<int>(data.shownRoots, data.shownRoots + data.shownCount), want);
 }
+
+using Way = termdb::ReverseWay;
 
 // Every step-th of the terms named prefix0, prefix1, ... up to count: enough marks for the
 // reverse search to go record by record.
@@ -236,21 +265,35 @@ INSTANTIATE_TEST_SUITE_P(
     Queries, CollectMarkedRoots,
     testing::Combine(
         testing::Values(
-            CollectCase{"NothingMarked", {}}, CollectCase{"TermThatNoRecordUses", {"unused1"}},
-            CollectCase{"TermOfTheLastRecordOnly", {"only-last1"}},
-            CollectCase{"RootOfTheFirstRecord", {"r0"}},
-            CollectCase{"OneTermOfManyRecords", {"t13"}}, CollectCase{"TwoTerms", {"t13", "r299"}},
-            CollectCase{"ThreeTerms", {"t1", "t250", "only-last1"}},
-            CollectCase{"FourTerms", {"r5", "t2", "t3", "t499"}},
-            CollectCase{"FiveTermsAndOneRecordHoldsTwo", {"r7", "t7", "t8", "t9", "t10"}},
+            CollectCase{"NothingMarked", {}, Way::none, Way::none},
+            CollectCase{"TermThatNoRecordUses", {"unused1"}, Way::fewMarks, Way::index},
+            CollectCase{"TermOfTheLastRecordOnly", {"only-last1"}, Way::fewMarks, Way::index},
+            CollectCase{"RootOfTheFirstRecord", {"r0"}, Way::fewMarks, Way::index},
+            CollectCase{"OneTermOfManyRecords", {"t13"}, Way::fewMarks, Way::index},
+            CollectCase{"TwoTerms", {"t13", "r299"}, Way::fewMarks, Way::index},
+            CollectCase{"ThreeTerms", {"t1", "t250", "only-last1"}, Way::fewMarks, Way::index},
+            CollectCase{"FourTerms", {"r5", "t2", "t3", "t499"}, Way::fewMarks, Way::index},
+            CollectCase{"FiveTermsAndOneRecordHoldsTwo",
+                        {"r7", "t7", "t8", "t9", "t10"},
+                        Way::markLookups,
+                        Way::index},
             CollectCase{"ManyTerms",
                         {"t0", "t20", "t40", "t60", "t80", "t100", "t120", "t140", "t160", "t180",
-                         "r150", "only-last1"}},
-            CollectCase{"AThirdOfTheTermsNoRoot", everyNth("t", 500, 2)},
+                         "r150", "only-last1"},
+                        Way::markLookups,
+                        Way::index},
+            CollectCase{"OneCommonTerm", {"c1"}, Way::fewMarks, Way::index, commonTerms},
+            CollectCase{"TwoCommonTerms", {"c1", "c2"}, Way::fewMarks, Way::fewMarks, commonTerms},
+            CollectCase{"CommonTermsAndRoots",
+                        {"c1", "c2", "r0", "r150", "r299"},
+                        Way::markLookups,
+                        Way::markLookups,
+                        commonTerms},
+            CollectCase{"AThirdOfTheTermsNoRoot", everyNth("t", 500, 2), Way::dense, Way::dense},
             CollectCase{"EveryTermThatHoldsOneLetter",
-                        joined(everyNth("t", 500, 1), {"only-last1"})},
-            CollectCase{"MostTermsSomeRoots",
-                        joined(everyNth("r", 300, 2), everyNth("t", 500, 3))}),
+                        joined(everyNth("t", 500, 1), {"only-last1"}), Way::dense, Way::dense},
+            CollectCase{"MostTermsSomeRoots", joined(everyNth("r", 300, 2), everyNth("t", 500, 3)),
+                        Way::dense, Way::dense}),
         testing::Bool()),
     [](const auto& info) {
         return std::string(std::get<0>(info.param).name) +
