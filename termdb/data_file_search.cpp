@@ -110,18 +110,26 @@ DataFileSearch findDataFile(const char* given) {
     return findDataFile(given, installedDataFolder());
 }
 
+std::vector<std::string> placesLookedIn(const DataFileSearch& search) {
+    // The plain name is shown with the folder it was looked for in.
+    std::vector<std::string> places;
+    for (const std::string& place : search.places) {
+        places.push_back(
+            place == TERM_DATA_FILE_NAME ? joined(workingDirectory(), TERM_DATA_FILE_NAME) : place);
+    }
+    return places;
+}
+
 std::string describeFailedSearch(const DataFileSearch& search, const char* program) {
     if (search.given || search.found) {
         return "";
     }
-    // The plain name is shown with the folder it was looked for in.
     std::string note = "\n\nLooked for ";
     note += TERM_DATA_FILE_NAME;
     note += " at:";
-    for (const std::string& place : search.places) {
+    for (const std::string& place : placesLookedIn(search)) {
         note += "\n";
-        note +=
-            place == TERM_DATA_FILE_NAME ? joined(workingDirectory(), TERM_DATA_FILE_NAME) : place;
+        note += place;
     }
     note += "\nTo read another file, start ";
     note += program;

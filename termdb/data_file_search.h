@@ -30,6 +30,10 @@ DataFileSearch findDataFile(const char* given, const std::string& installedFolde
 // findDataFile with the installed data folder of this program.
 DataFileSearch findDataFile(const char* given);
 
+// The paths search looked at, the working directory's by its full path. UTF-8 on Windows,
+// the file system's bytes elsewhere.
+std::vector<std::string> placesLookedIn(const DataFileSearch& search);
+
 // The note that follows the load-failure message when the search found no file: where it
 // looked (the working directory by its path) and that program's --data FILE reads another.
 // Empty when the file was given or found. UTF-8 on Windows, the file system's bytes

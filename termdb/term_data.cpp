@@ -15,12 +15,10 @@
 #include "cache_check.h"
 #include "cache_folder.h"
 #include "content_hash.h"
-#include "data_file_search.h"
 #include "file_identity.h"
 #include "file_mapping.h"
 #include "growing_text.h"
 #include "lzma_file.h"
-#include "message_host.h"
 #include "record_check.h"
 #include "record_numbers.h"
 #include "regular_file.h"
@@ -447,21 +445,8 @@ void formatLoadFailure(const TermData& data, const char* fileName, char (&out)[5
                   data.errorText, static_cast<int>(data.errorCode), fileName);
 }
 
-void loadTermData(TermData& data, const char* given, void (*meanwhile)()) {
-    const DataFileSearch search = findDataFile(given);
-    if (loadFrom(data, search.path.c_str(), {true, true, CacheWrite::later, meanwhile})) {
-        return;
-    }
-    char fixed[500];
-    formatLoadFailure(data, search.path.c_str(), fixed);
-#ifdef _WIN32
-    const char* const program = "Quillarbor.exe";
-#else
-    const char* const program = "quillarbor";
-#endif
-    const std::string message = fixed + describeFailedSearch(search, program);
-    showMessage({message.c_str(), "Quillarbor", MessageIcon::Information, false, true});
-    std::exit(1);
+bool loadTermDataWhole(TermData& data, const char* fileName, void (*meanwhile)()) {
+    return loadFrom(data, fileName, {true, true, CacheWrite::later, meanwhile});
 }
 
 void releaseTermData(TermData& data) {

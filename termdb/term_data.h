@@ -177,18 +177,13 @@ bool buildTermTablesAsDecoded(TermData& data, GrowingText& growing);
 // Formats the load-failure message for the failed load of fileName into out (500 bytes).
 void formatLoadFailure(const TermData& data, const char* fileName, char (&out)[500]);
 
-// The window's load: the file given on its command line (may be null), else the one that
-// findDataFile (data_file_search.h) finds. On failure shows the load-failure message
-// (information icon, title "Quillarbor"), followed by where the file was looked for when it
-// was found nowhere, and, once it is closed, ends the process with exit status 1. Returns
-// only with the tables built.
-//
-// Every byte of a cache is verified before this returns, so that the window's searches never
-// meet a damaged block. A cache to write is left to writeLeftCache. When the file has to be
-// decoded, meanwhile (if given) runs on the calling thread while a second thread decodes; a
-// load from the cache, which takes about a millisecond, never calls it. The message, if any,
-// is still shown from the calling thread.
-void loadTermData(TermData& data, const char* given = nullptr, void (*meanwhile)() = nullptr);
+// The load of a program that keeps its data for a session (the window): as
+// loadTermDataFrom, but every byte of a cache is verified before this returns, so that no
+// search meets a damaged block, and a cache to write is left to writeLeftCache. When the file
+// has to be decoded, meanwhile (if given) runs on the calling thread while a second thread
+// decodes; a load from the cache, which takes about a millisecond, never calls it. On failure
+// returns false with data's error set, for the caller to show (formatLoadFailure).
+bool loadTermDataWhole(TermData& data, const char* fileName, void (*meanwhile)() = nullptr);
 
 // Frees the tables, the text and the cache mapping, whichever are set; every pointer into
 // them dies with them. The counts stay as they were.

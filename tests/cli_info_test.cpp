@@ -38,9 +38,7 @@ TEST(CliInfo, LoadFailureGivesTheMessageWithTheFileAndStatusTwo) {
     const auto result = runProgram(QUILLARBOR_CLI, {"--data", missing, "info"});
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err,
-              "ERROR: 'Cannot open input file' (code = 1)\nwhile attempting to read\n'" + missing +
-                  "'.\nQuillarbor will close now.\n");
+    EXPECT_EQ(result.err, "quillarbor-cli: " + missing + ": Cannot open input file\n");
 }
 
 TEST(CliInfo, MalformedDataIsALoadFailure) {
@@ -48,10 +46,8 @@ TEST(CliInfo, MalformedDataIsALoadFailure) {
     const std::string file = test_support::writeTermFile(dir, "a\0.5 -1\n."s);
     const auto result = runProgram(QUILLARBOR_CLI, {"--data", file, "info"});
     EXPECT_EQ(result.status, 2);
-    EXPECT_NE(result.err.find("ERROR: 'Malformed term data: record 0: term number out of range' "
-                              "(code = 9)"),
-              std::string::npos)
-        << result.err;
+    EXPECT_EQ(result.err, "quillarbor-cli: " + file +
+                              ": Malformed term data: record 0: term number out of range\n");
 }
 
 TEST(CliHelp, DescribesEveryCommand) {

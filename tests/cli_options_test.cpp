@@ -148,10 +148,9 @@ TEST(CliDataSearch, NotFoundNamesThePlacesAndTheDataOption) {
     const std::string here = (std::filesystem::canonical(dir.path()) / "termData.lzma").string();
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.err,
-              "ERROR: 'Cannot open input file' (code = 1)\nwhile attempting to read\n"
-              "'termData.lzma'.\nQuillarbor will close now.\n\nLooked for termData.lzma at:\n" +
-                  here + "\n" + (cli.folder / "termData.lzma").string() +
-                  "\nTo read another file, start quillarbor-cli --data FILE.\n");
+              "quillarbor-cli: termData.lzma: Cannot open input file (looked for it at " + here +
+                  " and " + (cli.folder / "termData.lzma").string() +
+                  "; --data FILE reads another file)\n");
 }
 
 // The installed data folder is taken when the working directory has none.

@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "data_file_search.h"
+#include "recording_host.h"
 #include "scratch_dir.h"
 #include "term_data.h"
 #include "term_file.h"
@@ -198,38 +200,26 @@ TEST(LoadFailureMessage, EmptyFileShowsCodeZeroAndEmptyQuotes) {
                  "Quillarbor will close now.");
 }
 
-// Found neither in the working directory nor in the installed folder: the message says where
-// it was looked for and how to name another file.
-TEST(LoadTermDataDeathTest, MissingFileShowsTheMessageAndExitsWithOne) {
-    if (std::filesystem::exists(std::filesystem::path(termdb::installedDataFolder()) /
-                                "termData.lzma")) {
-        GTEST_SKIP() << "an installed termData.lzma would be found";
-    }
+// The load reports its failure and leaves showing it, and ending the program, to the caller.
+TEST(LoadTermDataWhole, AMissingFileIsReportedNotShown) {
     const test_support::ScratchDir dir;
-    EXPECT_EXIT(
-        {
-            std::error_code error;
-            std::filesystem::current_path(dir.path(), error);
-            if (error) {
-                std::exit(99);
-            }
-            static termdb::TermData data;
-            termdb::loadTermData(data);
-            std::exit(0);
-        },
-        testing::ExitedWithCode(1),
-        "Quillarbor: ERROR: 'Cannot open input file' \\(code = 1\\)\nwhile attempting to read\n"
-        "'termData.lzma'.\nQuillarbor will close now.\n\nLooked for termData.lzma at:\n.*"
-        "termData.lzma\n.*termData.lzma\nTo read another file, start .* --data FILE\\.");
+    const std::string missing = (dir.path() / "none.lzma").string();
+    const auto data = std::make_unique<termdb::TermData>();
+    test_support::RecordingHost host;
+    EXPECT_FALSE(termdb::loadTermDataWhole(*data, missing.c_str()));
+    EXPECT_EQ(data->errorCode, 1);
+    EXPECT_STREQ(data->errorText, "Cannot open input file");
+    EXPECT_TRUE(host.messages.empty());
 }
 
-TEST(LoadTermData, LoadsFromTheWorkingDirectory) {
+TEST(LoadTermDataWhole, LoadsTheFileTheSearchFinds) {
     const test_support::ScratchDir dir;
     test_support::writeTermFile(dir, "big\0large\0.0 1 -1\n1 0 -1\n."s);
     const std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(dir.path());
     const auto data = std::make_unique<termdb::TermData>();
-    termdb::loadTermData(*data);
+    const termdb::DataFileSearch search = termdb::findDataFile(nullptr);
+    EXPECT_TRUE(termdb::loadTermDataWhole(*data, search.path.c_str()));
     std::filesystem::current_path(previous);
     EXPECT_EQ(rootsOf(*data), (std::vector<std::string>{"big", "large"}));
     termdb::releaseTermData(*data);

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "cli_commands.h"
 #include "console.h"
@@ -29,11 +31,27 @@ void CliMessageHost::show(const termdb::Message& message) {
 
 namespace {
 
+// One line: "quillarbor-cli: FILE: reason", and where the file was looked for when it was
+// found nowhere.
 void reportLoadFailure(const termdb::TermData& data, const termdb::DataFileSearch& search) {
-    // The file name is the user's own bytes; only the fixed texts around it are ours.
-    char message[500];
-    termdb::formatLoadFailure(data, search.path.c_str(), message);
-    printError("%s%s\n", message, termdb::describeFailedSearch(search, "quillarbor-cli").c_str());
+    // The file name is the user's own bytes; only the fixed texts around it are ours. A
+    // decoding failure's text begins with a line break, which the window's box wants.
+    std::string reason = data.errorText;
+    reason.erase(0, reason.find_first_not_of('\n'));
+    if (reason.empty()) {
+        reason = "the file announces no text";
+    }
+    std::string line = "quillarbor-cli: " + search.path + ": " + reason;
+    const std::vector<std::string> places = termdb::placesLookedIn(search);
+    if (!search.given && !search.found && !places.empty()) {
+        line += " (looked for it at ";
+        for (std::size_t i = 0; i < places.size(); ++i) {
+            const bool last = i + 1 == places.size();
+            line += (i == 0 ? "" : last ? " and " : ", ") + places[i];
+        }
+        line += "; --data FILE reads another file)";
+    }
+    printError("%s\n", line.c_str());
 }
 
 }  // namespace

@@ -31,8 +31,9 @@ struct CliDataRelease {
 using CliData = std::unique_ptr<termdb::TermData, CliDataRelease>;
 
 // Loads dataFile, or when it is null the file that termdb::findDataFile finds (the working
-// directory's termData.lzma, else the installed one). On failure writes the load-failure
-// message, with where the file was looked for, to standard error and returns null. The TermData is
+// directory's termData.lzma, else the installed one). On failure writes one line to standard
+// error, "quillarbor-cli: FILE: reason" with where the file was looked for when it was found
+// nowhere, and returns null. The TermData is
 // large, so it always lives on the heap.
 CliData loadForCli(const char* dataFile);
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "cp1252.h"
+#include "program_name.h"
 #include "quillarbor_dlg.h"
 #include "toolkit/message_box.h"
 
@@ -18,11 +19,7 @@ const MessageMapOf<CQuillarborApp> CQuillarborApp::messageMap{
 
 namespace {
 
-#ifdef _WIN32
-constexpr const char* PROGRAM = "Quillarbor.exe";
-#else
-constexpr const char* PROGRAM = "quillarbor";
-#endif
+constexpr const char* PROGRAM = PROGRAM_NAME;
 
 constexpr const char* USAGE_LINE = "[--data FILE] | --version | --help";
 

@@ -1,10 +1,14 @@
 #include "quillarbor_dlg.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <system_error>
 
 #include "about_dlg.h"
+#include "data_file_search.h"
+#include "message_host.h"
 #include "minimised_icon.h"
+#include "program_name.h"
 #include "resource_ids.h"
 #include "toolkit/controls.h"
 #include "toolkit/menu.h"
@@ -39,12 +43,23 @@ const MessageMapOf<CQuillarborDlg> CQuillarborDlg::messageMap{
     }};
 
 CQuillarborDlg::CQuillarborDlg(const char* dataFile) : CDialog(IDD_MAIN_DIALOG), wordText() {
-    // Ends the process with exit status 1, after its message, if the data cannot be read.
     // While the file decodes, this thread readies the display for the window to come.
-    termdb::loadTermData(termData, dataFile, &PrepareDisplay);
+    const termdb::DataFileSearch search = termdb::findDataFile(dataFile);
+    if (!termdb::loadTermDataWhole(termData, search.path.c_str(), &PrepareDisplay)) {
+        showLoadFailure(search);
+        std::exit(1);
+    }
     wordText = "";
     // Nothing after the load can fail, so the term data never needs releasing here.
     appIcon = GetApp() != nullptr ? GetApp()->LoadIcon(IDR_MAINFRAME) : nullptr;
+}
+
+void CQuillarborDlg::showLoadFailure(const termdb::DataFileSearch& search) const {
+    char fixed[500];
+    termdb::formatLoadFailure(termData, search.path.c_str(), fixed);
+    const std::string message = fixed + termdb::describeFailedSearch(search, PROGRAM_NAME);
+    termdb::showMessage(
+        {message.c_str(), "Quillarbor", termdb::MessageIcon::Information, false, true});
 }
 
 CQuillarborDlg::~CQuillarborDlg() {

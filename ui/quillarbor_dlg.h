@@ -2,14 +2,16 @@
 // the thesaurus loaded when the dialog is constructed.
 //
 // Always allocate it on the heap: the embedded term data makes it about 1.5 MB. Its
-// construction loads the term data (termdb::loadTermData: the given file, else termData.lzma
-// from the working directory or the installed data folder); if that fails, the load failure
-// is shown and the process ends with exit status 1 before any window exists.
+// construction loads the term data (termdb::loadTermDataWhole: the given file, else
+// termData.lzma from the working directory or the installed data folder); if that fails, the
+// load failure is shown, with where the file was looked for, and the process ends with exit
+// status 1 before any window exists.
 #pragma once
 
 #include <string>
 #include <thread>
 
+#include "data_file_search.h"
 #include "synonym_list.h"
 #include "term_data.h"
 #include "toolkit/dialog.h"
@@ -47,6 +49,9 @@ class CQuillarborDlg : public CDialog {
     static const MessageMapOf<CQuillarborDlg> messageMap;
 
   private:
+    // The load-failure box (information icon, title "Quillarbor"), with where the file was
+    // looked for when it was found nowhere.
+    void showLoadFailure(const termdb::DataFileSearch& search) const;
     std::string beginSearch(int searchButton);
     void showSynonymsOf(int record);
     bool rootShown(int record) const;  // record is the root list's selected root

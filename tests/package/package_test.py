@@ -217,11 +217,11 @@ def case_cli_looks_in_the_prefix(args):
         done = subprocess.run([cli, "info"], cwd=home, capture_output=True, text=True,
                               timeout=60)
         here = os.path.join(os.path.realpath(home), "termData.lzma")
-        want = (f"Looked for termData.lzma at:\n{here}\n{installed}\n"
-                "To read another file, start quillarbor-cli --data FILE.\n")
-        check(done.returncode == 2 and done.stderr.endswith(want),
+        want = (f"quillarbor-cli: termData.lzma: Cannot open input file (looked for it at "
+                f"{here} and {installed}; --data FILE reads another file)\n")
+        check(done.returncode == 2 and done.stderr == want,
               f"without data: status {done.returncode}, stderr {done.stderr!r}\n"
-              f"  expected 2 and a message ending {want!r}")
+              f"  expected 2 and the message {want!r}")
         data = u.installed("share/quillarbor/termData.lzma")
         done = subprocess.run([cli, f"--data={data}", "roots", "happy"], cwd=home,
                               capture_output=True, text=True, timeout=60)
