@@ -4,7 +4,13 @@
 #   bench_needs NAME PATH…   ends the script with status 2 unless every PATH exists
 #   bench_scratch_cache      points XDG_CACHE_HOME at a scratch folder, removed on exit, and
 #                            lets the cache work (QUILLARBOR_NO_CACHE unset)
+#   bench_settle FILE…       waits until every FILE was last changed more than 4 seconds ago:
+#                            a cache made from a data file changed more recently is marked
+#                            unsettled and rewritten by a later start (IDENTITY_SETTLED in
+#                            termdb/file_identity.h), which would put writes into warm runs
 #   median                   the median of the numbers on standard input, one a line
+#   percentile P             the P-th percentile (0 to 100, linear between the nearest
+#                            ranks) of the numbers on standard input, one a line
 #   bench_times N COMMAND…   after one untimed run, the wall times of N runs of COMMAND back
 #                            to back (its output dropped), in microseconds, one a line; by
 #                            bash's own clock, since a `date` per reading would add a process
@@ -35,6 +41,24 @@ bench_times() {
     t0=${EPOCHREALTIME/./}; "$@" >/dev/null; t1=${EPOCHREALTIME/./}
     echo $((t1 - t0))
   done
+}
+
+bench_settle() {
+  local file changed
+  for file in "$@"; do
+    changed=$(stat -c %.9Z "$file")
+    while awk -v now="$EPOCHREALTIME" -v c="$changed" 'BEGIN {exit !(now - c <= 4)}'; do
+      sleep 0.5
+    done
+  done
+}
+
+percentile() {
+  sort -n | awk -v p="$1" '{v[NR]=$1} END {
+    if (NR == 0) exit 1
+    x = 1 + (NR - 1) * p / 100; i = int(x); f = x - i
+    print (i < NR) ? v[i] + f * (v[i+1] - v[i]) : v[NR]
+  }'
 }
 
 median() {

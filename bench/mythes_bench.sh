@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
 # Converting Debian's MyThes thesauri with `quillarbor-cli build --mythes` and loading the
-# results: for German and English (and French when mythes-fr is installed), the roots and
-# terms of the term data file, what the conversion left out, and the wall time and peak
-# memory (from /usr/bin/time -v) of the conversion, of a load that decodes the file
-# (`info` with the cache off) and of a load from a warm cache. The Moby thesaurus of the
-# build, when there, is loaded the same way for comparison.
+# results: for German, English and French, each when installed, the roots and terms of the
+# term data file, what the conversion left out, the wall time and peak memory (from
+# /usr/bin/time -v) of the conversion, of a load that decodes the file (`info` with the cache
+# off) and of a load from a warm cache, and the size of the cache file. The Moby thesaurus of
+# the build, when there, is loaded the same way for comparison.
 #
 #   bench/mythes_bench.sh [BUILD_DIR]      (default: build)
 #
-# Exits 2 when the thesauri are missing: sudo apt install mythes-de mythes-en-us [mythes-fr].
-# Writes only to a scratch folder (the converted files and the cache).
+# Exits 2 when none of the thesauri is installed: sudo apt install mythes-de mythes-en-us
+# mythes-fr. Writes only to a scratch folder (the converted files and the caches, each data
+# file's cache in a folder of its own). Before its cache is written a data file is left to
+# settle for a few seconds (IDENTITY_SETTLED in termdb/file_identity.h), and it is opened
+# twice untimed, so that the timed warm load reads a settled cache and writes none.
 set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/bench_setup.sh"
 
 build=$(cd "${1:-build}" && pwd)
 cli=$build/quillarbor-cli
@@ -22,17 +26,19 @@ declare -A files=(
   [English]=/usr/share/mythes/th_en_US_v2.dat
   [French]=/usr/share/mythes/th_fr_FR_v2.dat
 )
-for language in German English; do
-  if [ ! -f "${files[$language]}" ]; then
-    echo "mythes_bench: ${files[$language]} is missing: sudo apt install mythes-de mythes-en-us" >&2
-    exit 2
-  fi
-done
+if [ ! -f "${files[German]}" ] && [ ! -f "${files[English]}" ] && [ ! -f "${files[French]}" ]; then
+  echo "mythes_bench: no MyThes thesaurus in /usr/share/mythes:" \
+    "sudo apt install mythes-de mythes-en-us mythes-fr" >&2
+  exit 2
+fi
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 export XDG_CACHE_HOME=$scratch/cache
 unset QUILLARBOR_NO_CACHE
+# The program as it is now: the build may be rebuilt meanwhile.
+cp "$cli" "$scratch/quillarbor-cli"
+cli=$scratch/quillarbor-cli
 
 # Runs a command under /usr/bin/time -v; sets seconds, peak_mib and err (its other stderr).
 measure() {
@@ -59,12 +65,25 @@ left_out() {
   }'
 }
 
-printf '%-8s %8s %8s  %-38s %18s %18s %18s\n' thesaurus roots terms "left out" \
-  "convert s / MiB" "load s / MiB" "cached load s / MiB"
+# Opens the data file $1 twice with a cache folder of its own (the first writes the cache,
+# the second reads it), then times a third; sets seconds, peak_mib and cache_bytes.
+cached_load() {
+  export XDG_CACHE_HOME=$scratch/cache-$2
+  bench_settle "$1"
+  "$cli" --data "$1" info >/dev/null
+  "$cli" --data "$1" info >/dev/null
+  measure "$cli" --data "$1" info
+  cache_bytes=$(stat -c %s "$XDG_CACHE_HOME"/quillarbor/*.cache)
+  export XDG_CACHE_HOME=$scratch/cache
+}
+
+declare -A packages=([German]=mythes-de [English]=mythes-en-us [French]=mythes-fr)
+printf '%-8s %8s %8s  %-38s %18s %18s %19s %11s\n' thesaurus roots terms "left out" \
+  "convert s / MiB" "load s / MiB" "cached load s / MiB" "cache bytes"
 for language in German English French; do
   source=${files[$language]}
   if [ ! -f "$source" ]; then
-    printf '%-8s (not installed: sudo apt install mythes-fr)\n' "$language"
+    printf '%-8s (not installed: sudo apt install %s)\n' "$language" "${packages[$language]}"
     continue
   fi
   out=$scratch/$language.lzma
@@ -76,22 +95,22 @@ for language in German English French; do
   load="$seconds / $peak_mib"
   roots=$(awk '$1 == "records" {print $2}' "$scratch/out.txt")
   terms=$(awk '$1 == "terms" {print $2}' "$scratch/out.txt")
-  "$cli" --data "$out" info >/dev/null  # writes the cache
-  measure "$cli" --data "$out" info
-  printf '%-8s %8s %8s  %-38s %18s %18s %18s\n' "$language" "$roots" "$terms" "$omitted" \
-    "$convert" "$load" "$seconds / $peak_mib"
+  cached_load "$out" "$language"
+  printf '%-8s %8s %8s  %-38s %18s %18s %19s %11s\n' "$language" "$roots" "$terms" "$omitted" \
+    "$convert" "$load" "$seconds / $peak_mib" "$cache_bytes"
 done
 
-moby=$build/termData.lzma
-if [ -f "$moby" ]; then
+if [ -f "$build/termData.lzma" ]; then
+  # A copy: the build may be rebuilt meanwhile.
+  moby=$scratch/moby.lzma
+  cp "$build/termData.lzma" "$moby"
   QUILLARBOR_NO_CACHE=1 measure "$cli" --data "$moby" info
   load="$seconds / $peak_mib"
   roots=$(awk '$1 == "records" {print $2}' "$scratch/out.txt")
   terms=$(awk '$1 == "terms" {print $2}' "$scratch/out.txt")
-  "$cli" --data "$moby" info >/dev/null
-  measure "$cli" --data "$moby" info
-  printf '%-8s %8s %8s  %-38s %18s %18s %18s\n' Moby "$roots" "$terms" "(the build's own data)" "-" \
-    "$load" "$seconds / $peak_mib"
+  cached_load "$moby" Moby
+  printf '%-8s %8s %8s  %-38s %18s %18s %19s %11s\n' Moby "$roots" "$terms" "(the build's own data)" "-" \
+    "$load" "$seconds / $peak_mib" "$cache_bytes"
 fi
 echo "left out: 1252 = terms Windows-1252 cannot hold, dot = terms holding '.' or NUL,"
 echo "ant = antonyms, entries = entries whose word was left out (with their meanings)"
