@@ -1,7 +1,7 @@
 """A private X server for running the real program: Xvfb on a free display, and a watcher that
 logs every top-level window the server maps, unmaps or destroys, with the time it happened.
 
-Used by the end-to-end tests (tests/e2e) and the start-up benchmark (bench/startup_bench.sh).
+Used by the end-to-end tests (tests/e2e) and the window benchmarks (bench/startup_bench.sh, bench/window_bench.sh).
 Only the standard library is used: the watcher speaks the few X11 requests it needs itself
 over the server's local socket, so that it sees each MapNotify as the server sends it instead
 of polling for windows.

@@ -1,23 +1,38 @@
-// The cache of the decoded tables: a second load maps it, a damaged one of any kind is
-// passed over with the same results as a decode and then replaced, and no folder, a
-// changed data file or the switch that turns it off never changes what a load gives.
+// The cache of the decoded thesaurus: a second load maps it and answers as the decode; a cache
+// damaged anywhere, or forged, answers as the decode too (a search that meets a damaged block
+// reports it and runs again over a load without the cache) and is then replaced; a cache is
+// used only for the very data file it was made from, and only when it is the user's own.
 #include "term_cache.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+#include <algorithm>
 #include <cstddef>
-#include <cstdlib>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <functional>
+#include <memory>
+#include <sstream>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
+#include "cache_check.h"
 #include "cache_home.h"
+#include "file_identity.h"
+#include "lzma_file_writer.h"
 #include "scoped_env.h"
 #include "scratch_dir.h"
+#include "special_files.h"
 #include "synonym_list.h"
 #include "term_data.h"
 #include "term_file.h"
@@ -25,456 +40,1022 @@
 namespace {
 
 namespace fs = std::filesystem;
+using termdb::CACHE_BLOCK_NUMBERS;
+using termdb::CACHE_SECTIONS;
 using termdb::CacheHeader;
+using termdb::CacheSection;
 using test_support::CACHE_HOME;
 using test_support::CACHE_SUBFOLDER;
+using test_support::ScopedEnv;
 using test_support::ScratchDir;
 using test_support::TermDataPtr;
 
-using test_support::ScopedEnv;
+using Records = std::vector<std::vector<std::string>>;
+using Sections = CacheSection[CACHE_SECTIONS];
 
-const std::string TEXT = test_support::termText({{"big", "large", "huge", "great"},
-                                                 {"large", "big", "ample"},
-                                                 {"happy", "glad", "felicitous"},
-                                                 {"glad", "happy"},
-                                                 {"huge", "vast", "big"}},
-                                                {"unused"});
+// The bytes of one block of a checked section.
+constexpr std::size_t BLOCK_BYTES = std::size_t{CACHE_BLOCK_NUMBERS} * 4;
 
-// Everything a load shows: terms, roots, each record's synonyms, and a reverse search.
-struct Seen {
+// Made-up words: four syllables, each picked by one base-20 digit of i. Every syllable begins
+// with a letter of its own, so no two words are alike.
+std::string word(std::uint32_t i) {
+    static const char* const syllables[20] = {"ba", "ke", "di", "lo", "mu", "ra",  "se",
+                                              "ti", "vo", "nu", "ga", "he", "pi",  "co",
+                                              "fe", "ju", "wa", "ze", "qui", "yo"};
+    std::string w;
+    for (int d = 0; d < 4; ++d) {
+        w += syllables[i % 20];
+        i /= 20;
+    }
+    return w;
+}
+
+std::string hub(std::uint32_t i) {
+    char name[8];
+    std::snprintf(name, sizeof name, "zz%03u", static_cast<unsigned>(i));
+    return name;
+}
+
+// 5,000 records: each root a word of its own, then four words drawn from 11,000 (roots among
+// them) and seven of 150 "hub" terms zz000 to zz149. Some 9,700 terms and 60,000 numbers:
+// the numbers and the index span 15 blocks, the index's starts three. The hubs hold more than
+// half of the numbers, so a search for all of them reads the numbers, not the index.
+const Records& bigRecords() {
+    static const Records records = [] {
+        Records out;
+        std::uint32_t state = 2027;
+        const auto next = [&state](std::uint32_t bound) {
+            state = state * 1103515245u + 12345u;
+            return (state >> 8) % bound;
+        };
+        for (std::uint32_t r = 0; r < 5000; ++r) {
+            std::vector<std::string> record{word(r)};
+            for (int s = 0; s < 4; ++s) {
+                record.push_back(word(next(11000)));
+            }
+            for (int s = 0; s < 7; ++s) {
+                record.push_back(hub(next(150)));
+            }
+            out.push_back(std::move(record));
+        }
+        return out;
+    }();
+    return records;
+}
+
+const std::string& bigText() {
+    static const std::string text = test_support::termText(bigRecords(), {"unused", "spare"});
+    return text;
+}
+
+// The patterns of the searches, beside the probes that each load's decode picks (Probes).
+const char* const ROOT_PATTERNS[] = {"ba*", "*qui", "?e*", "*zz*", "*"};
+const char* const REVERSE_PATTERNS[] = {"zz007", "zz*", "*e*", "*", "b?ke*", "nothing"};
+
+// Rare terms for the reverse search, picked so that between them they read the middle of
+// each section of the index, and its first block: wherever the damage below lies, a
+// search meets it.
+struct Probes {
     std::vector<std::string> terms;
-    std::vector<std::string> roots;
-    std::vector<std::vector<std::string>> synonyms;
-    std::vector<std::int32_t> reverseBig;
-    std::vector<std::int32_t> reverseAll;
-    std::int32_t textLength;
-
-    bool operator==(const Seen&) const = default;
 };
 
-Seen seenIn(termdb::TermData& data) {
-    Seen seen;
-    seen.terms.assign(data.terms, data.terms + data.termCount);
-    for (const char* const* root = data.roots; *root != nullptr; ++root) {
-        seen.roots.emplace_back(*root);
+std::int32_t middleOfMiddleBlock(std::int32_t count) {
+    return std::min(count - 1, termdb::blocksOf(count) / 2 * CACHE_BLOCK_NUMBERS +
+                                   CACHE_BLOCK_NUMBERS / 2);
+}
+
+Probes probesFor(const termdb::TermData& data) {
+    Probes probes;
+    const std::int32_t terms = data.termCount;
+    // Term k's search reads entries k and k + 1 of the index's starts.
+    for (std::int32_t k : {CACHE_BLOCK_NUMBERS / 2, (terms + 1) / 2, middleOfMiddleBlock(terms + 1)}) {
+        probes.terms.emplace_back(data.terms[std::min(k, terms - 1)]);
     }
-    termdb::SynonymList list;
-    for (std::int32_t i = 0; i < data.recordCount; ++i) {
-        list.addSynonyms(data, i);
-        seen.synonyms.emplace_back(list.synonyms, list.synonyms + list.synonymCount);
+    // The index lists each term's records in term order, one entry a number that names it:
+    // the term whose list covers entry p is found from how often each term is named.
+    std::vector<std::int64_t> named(static_cast<std::size_t>(terms) + 1, 0);
+    const std::int32_t total = data.numberStarts[data.recordCount];
+    for (std::int32_t j = 0; j < total; ++j) {
+        ++named[static_cast<std::size_t>(data.recordNumbers[j]) + 1];
     }
-    if (data.markMatchingTerms("big")) {
-        data.collectMarkedRoots();
-        seen.reverseBig.assign(data.shownRoots, data.shownRoots + data.shownCount);
+    for (std::size_t k = 1; k < named.size(); ++k) {
+        named[k] += named[k - 1];
     }
-    if (data.markMatchingTerms("*")) {
-        data.collectMarkedRoots();
-        seen.reverseAll.assign(data.shownRoots, data.shownRoots + data.shownCount);
+    for (std::int64_t p : {std::int64_t{CACHE_BLOCK_NUMBERS / 2}, std::int64_t{total / 2},
+                           std::int64_t{middleOfMiddleBlock(total)}}) {
+        const auto covering = std::upper_bound(named.begin(), named.end(), p) - named.begin() - 1;
+        probes.terms.emplace_back(data.terms[static_cast<std::int32_t>(covering)]);
     }
-    seen.textLength = data.textLength;
-    return seen;
+    return probes;
+}
+
+// Everything a program shows of a thesaurus.
+struct Answers {
+    std::int32_t termCount = 0;
+    std::int32_t recordCount = 0;
+    std::int32_t textLength = 0;
+    std::vector<std::vector<std::string>> roots;     // one list per root pattern
+    std::vector<std::vector<std::string>> synonyms;  // every record's list
+    std::vector<std::vector<std::int32_t>> reverse;  // per probe, then per reverse pattern
+    std::vector<std::string> all;                    // show all
+};
+
+template <typename T>
+std::string firstDifferenceIn(const char* what, const std::vector<T>& expected,
+                              const std::vector<T>& got) {
+    if (expected.size() != got.size()) {
+        std::ostringstream out;
+        out << what << ": " << got.size() << " entries, not " << expected.size();
+        return out.str();
+    }
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        if (!(expected[i] == got[i])) {
+            std::ostringstream out;
+            out << what << " #" << i << " differs";
+            return out.str();
+        }
+    }
+    return "";
+}
+
+// "" when both are alike, else the first difference (the lists are too long to print).
+std::string difference(const Answers& expected, const Answers& got) {
+    if (expected.termCount != got.termCount || expected.recordCount != got.recordCount ||
+        expected.textLength != got.textLength) {
+        return "counts differ";
+    }
+    for (const std::string& d :
+         {firstDifferenceIn("roots", expected.roots, got.roots),
+          firstDifferenceIn("synonyms of record", expected.synonyms, got.synonyms),
+          firstDifferenceIn("reverse search", expected.reverse, got.reverse),
+          firstDifferenceIn("show all", expected.all, got.all)}) {
+        if (!d.empty()) {
+            return d;
+        }
+    }
+    return "";
+}
+
+// A load of the data file and the searches over it, run as a program runs them: a search
+// that reports the cache damaged has the data loaded again without the cache, and is run
+// again.
+class Session {
+  public:
+    explicit Session(std::string file) : file_(std::move(file)), data_(new termdb::TermData{}) {
+        EXPECT_TRUE(termdb::loadTermDataFrom(*data_, file_.c_str())) << data_->errorText;
+        fromCache_ = data_->storage.mapping != nullptr;
+    }
+    // The searches over a load made elsewhere.
+    Session(std::string file, TermDataPtr data) : file_(std::move(file)), data_(std::move(data)) {
+        fromCache_ = data_->storage.mapping != nullptr;
+    }
+
+    bool fromCache() const { return fromCache_; }
+    bool damageReported() const { return reloads_ > 0; }
+    termdb::TermData& data() { return *data_; }
+
+    Answers answers(const Probes& probes) {
+        Answers a;
+        a.termCount = data_->termCount;
+        a.recordCount = data_->recordCount;
+        a.textLength = data_->textLength;
+        for (const char* pattern : ROOT_PATTERNS) {
+            data_->findRoots(pattern);
+            a.roots.push_back(shownRootTerms());
+        }
+        termdb::SynonymList list;
+        for (std::int32_t i = 0; i < data_->recordCount; ++i) {
+            if (!list.addSynonyms(*data_, i)) {
+                EXPECT_TRUE(data_->cacheDamaged);
+                EXPECT_EQ(list.synonymCount, 0) << "a damaged record listed synonyms";
+                reload();
+                EXPECT_TRUE(list.addSynonyms(*data_, i));
+            }
+            a.synonyms.emplace_back(list.synonyms, list.synonyms + list.synonymCount);
+        }
+        for (const std::string& term : probes.terms) {
+            a.reverse.push_back(reverse(term.c_str()));
+        }
+        for (const char* pattern : REVERSE_PATTERNS) {
+            a.reverse.push_back(reverse(pattern));
+        }
+        data_->showAllRoots();
+        data_->shownCount = data_->recordCount;
+        a.all = shownRootTerms();
+        return a;
+    }
+
+  private:
+    void reload() {
+        ++reloads_;
+        ASSERT_TRUE(termdb::reloadWithoutCache(*data_, file_.c_str())) << data_->errorText;
+        EXPECT_EQ(data_->storage.mapping, nullptr);
+        EXPECT_FALSE(data_->cacheDamaged);
+    }
+
+    std::vector<std::int32_t> reverse(const char* pattern) {
+        if (!data_->markMatchingTerms(pattern)) {
+            return {};
+        }
+        if (!data_->collectMarkedRoots()) {
+            EXPECT_TRUE(data_->cacheDamaged);
+            EXPECT_EQ(data_->shownCount, 0) << pattern << ": a damaged search listed records";
+            reload();
+            EXPECT_TRUE(data_->markMatchingTerms(pattern));
+            EXPECT_TRUE(data_->collectMarkedRoots());
+        }
+        return {data_->shownRoots, data_->shownRoots + std::max(data_->shownCount, 0)};
+    }
+
+    std::vector<std::string> shownRootTerms() const {
+        std::vector<std::string> roots;
+        for (std::int32_t i = 0; i < data_->shownCount; ++i) {
+            roots.emplace_back(data_->roots[data_->shownRoots[i]]);
+        }
+        return roots;
+    }
+
+    std::string file_;
+    TermDataPtr data_;
+    bool fromCache_ = false;
+    int reloads_ = 0;
+};
+
+void overwrite(const fs::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+CacheHeader headerOf(const std::string& bytes) {
+    CacheHeader h{};
+    std::memcpy(&h, bytes.data(), sizeof h);
+    return h;
+}
+
+void setHeader(std::string& bytes, const CacheHeader& h) {
+    std::memcpy(bytes.data(), &h, sizeof h);
+}
+
+std::int32_t wordAt(const std::string& bytes, std::size_t offset) {
+    std::int32_t w = 0;
+    std::memcpy(&w, bytes.data() + offset, sizeof w);
+    return w;
+}
+
+void setWord(std::string& bytes, std::size_t offset, std::int32_t w) {
+    std::memcpy(bytes.data() + offset, &w, sizeof w);
 }
 
 // A data file and a cache folder of the test's own.
 class CacheTest : public testing::Test {
   protected:
-    CacheTest() : cacheHome_(CACHE_HOME, (dir_.path() / "cache").string()) {
-        dataFile_ = test_support::writeTermFile(dir_, TEXT);
-    }
+    CacheTest()
+        : cacheHome_(CACHE_HOME, (dir_.path() / "cache").string()),
+          cacheOn_("QUILLARBOR_NO_CACHE", "0"),
+          dataFile_(test_support::writeTermFile(dir_, bigText())) {}
 
-    // Loads the data file; fromCache says whether the tables came from a mapped cache.
-    Seen load(bool* fromCache = nullptr) {
-        TermDataPtr data(new termdb::TermData{});
-        EXPECT_TRUE(termdb::loadTermDataFrom(*data, dataFile_.c_str())) << data->errorText;
-        if (fromCache != nullptr) {
-            *fromCache = data->storage.mapping != nullptr;
-        }
-        return seenIn(*data);
-    }
+    fs::path cacheFolder() const { return dir_.path() / "cache" / CACHE_SUBFOLDER; }
 
     std::vector<fs::path> cacheFiles() const {
         std::vector<fs::path> files;
-        const fs::path folder = dir_.path() / "cache" / CACHE_SUBFOLDER;
-        if (fs::is_directory(folder)) {
-            for (const auto& entry : fs::directory_iterator(folder)) {
+        std::error_code error;
+        if (fs::is_directory(cacheFolder(), error)) {
+            for (const auto& entry : fs::directory_iterator(cacheFolder())) {
                 files.push_back(entry.path());
             }
         }
         return files;
     }
 
+    // The one cache file, which the test's first load wrote.
+    fs::path onlyCache() const {
+        const std::vector<fs::path> files = cacheFiles();
+        EXPECT_EQ(files.size(), 1u);
+        return files.empty() ? fs::path() : files[0];
+    }
+
+    // What a load without any cache shows, and the probes picked from it.
+    std::pair<Answers, Probes> reference() {
+        const ScopedEnv off("QUILLARBOR_NO_CACHE", "1");
+        Session session(dataFile_);
+        Probes probes = probesFor(session.data());
+        return {session.answers(probes), probes};
+    }
+
+    // The first load's cache with term 0 (the first record's root) spelt otherwise and the
+    // hashes made good again: a cache that is sound to every check but tells a different
+    // story, so that whether a load used it shows in its answers.
+    std::string forgedCache(const std::string& spelling) {
+        std::string bytes = test_support::readFile(onlyCache());
+        Sections s;
+        EXPECT_TRUE(termdb::cacheSections(bytes, s));
+        const std::string old = bigRecords()[0][0];
+        EXPECT_EQ(bytes.compare(s[1].offset, old.size(), old), 0);
+        EXPECT_EQ(spelling.size(), old.size());
+        bytes.replace(s[1].offset, old.size(), spelling);
+        EXPECT_TRUE(termdb::resealTermCache(bytes));
+        return bytes;
+    }
+
     ScratchDir dir_;
     ScopedEnv cacheHome_;
+    ScopedEnv cacheOn_;
     std::string dataFile_;
 };
 
 TEST_F(CacheTest, SecondLoadMapsTheCacheAndShowsTheSame) {
-    bool fromCache = true;
-    const Seen decoded = load(&fromCache);
-    EXPECT_FALSE(fromCache);
-    ASSERT_EQ(cacheFiles().size(), 1u);
-    EXPECT_EQ(cacheFiles()[0].filename().string().rfind("termdata-", 0), 0u);
-    const Seen cached = load(&fromCache);
-    EXPECT_TRUE(fromCache);
-    EXPECT_EQ(cached, decoded);
-    EXPECT_EQ(decoded.reverseBig, (std::vector<std::int32_t>{0, 1, 4}));
+    Session first(dataFile_);
+    EXPECT_FALSE(first.fromCache());
+    const Probes probes = probesFor(first.data());
+    const Answers decoded = first.answers(probes);
+    const fs::path cache = onlyCache();
+    // Named by which file the data file is.
+    std::FILE* file = std::fopen(dataFile_.c_str(), "rb");
+    ASSERT_NE(file, nullptr);
+    termdb::FileIdentity identity;
+    ASSERT_TRUE(termdb::identifyFile(file, identity));
+    std::fclose(file);
+    EXPECT_EQ(cache.filename().string(), termdb::cacheFileName(identity));
+#ifndef _WIN32
+    struct stat info {};
+    ASSERT_EQ(stat(cacheFolder().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0700u);
+    ASSERT_EQ(stat(cache.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+#endif
+    Session second(dataFile_);
+    EXPECT_TRUE(second.fromCache());
+    EXPECT_EQ(difference(decoded, second.answers(probes)), "");
+    EXPECT_FALSE(second.damageReported());
+    // The probes read the index of a cache, not its numbers: the check that they are rare.
+    EXPECT_NE(second.data().termRecords, nullptr);
 }
 
 TEST_F(CacheTest, TurnedOffNeitherReadsNorWrites) {
-    const Seen decoded = load();
-    const ScopedEnv off("QUILLARBOR_NO_CACHE", "1");
-    fs::remove_all(dir_.path() / "cache");
-    bool fromCache = true;
-    EXPECT_EQ(load(&fromCache), decoded);
-    EXPECT_FALSE(fromCache);
-    EXPECT_TRUE(cacheFiles().empty());
-}
-
-// The window's load runs its meanwhile (readying the display) beside a decode only: a cache
-// opens too soon for it to overlap anything, and would only wait for it.
-TEST_F(CacheTest, WindowLoadRunsMeanwhileBesideADecodeOnly) {
-    static int readied;
-    readied = 0;
-    void (*const meanwhile)() = [] { ++readied; };
-    TermDataPtr decoded(new termdb::TermData{});
-    termdb::loadTermData(*decoded, dataFile_.c_str(), meanwhile);
-    EXPECT_EQ(readied, 1);
-    EXPECT_EQ(decoded->storage.mapping, nullptr);
-    TermDataPtr cached(new termdb::TermData{});
-    termdb::loadTermData(*cached, dataFile_.c_str(), meanwhile);
-    EXPECT_EQ(readied, 1);
-    EXPECT_NE(cached->storage.mapping, nullptr);
-    EXPECT_EQ(seenIn(*cached), seenIn(*decoded));
-}
-
-TEST_F(CacheTest, AFolderThatCannotBeMadeOnlyMeansNoCache) {
-    // A file where the cache folder would go.
-    const ScopedEnv home(CACHE_HOME, dir_.write("not-a-folder", "x"));
-    bool fromCache = true;
-    const Seen first = load(&fromCache);
-    EXPECT_FALSE(fromCache);
-    EXPECT_EQ(load(&fromCache), first);
-    EXPECT_FALSE(fromCache);
-}
-
-TEST_F(CacheTest, AChangedDataFileIsNeverAnsweredFromTheOldCache) {
-    load();
-    load();
-    // The same name, size and time, other content.
-    const std::string other = test_support::termText({{"bug", "lurge", "hoge", "grest"},
-                                                      {"lurge", "bug", "ampll"},
-                                                      {"heppy", "glid", "falicitous"},
-                                                      {"glid", "heppy"},
-                                                      {"hoge", "vist", "bug"}},
-                                                     {"unusad"});
-    ASSERT_EQ(other.size(), TEXT.size());
-    const auto time = fs::last_write_time(dataFile_);
-    test_support::writeTermFile(dir_, other);
-    fs::last_write_time(dataFile_, time);
-    bool fromCache = true;
-    const Seen changed = load(&fromCache);
-    EXPECT_FALSE(fromCache);
-    EXPECT_EQ(changed.roots[0], "bug");
-    EXPECT_EQ(cacheFiles().size(), 2u);
+    const auto [decoded, probes] = reference();
+    Session(dataFile_).answers(probes);
+    const std::string forged = forgedCache("XAXAXAXA");
+    overwrite(onlyCache(), forged);
+    {
+        const ScopedEnv off("QUILLARBOR_NO_CACHE", "1");
+        Session session(dataFile_);
+        EXPECT_FALSE(session.fromCache());
+        EXPECT_EQ(difference(decoded, session.answers(probes)), "");
+        EXPECT_EQ(test_support::readFile(onlyCache()), forged) << "the cache was written";
+        fs::remove_all(cacheFolder());
+        Session again(dataFile_);
+        EXPECT_TRUE(cacheFiles().empty()) << "a cache was written";
+    }
 }
 
 TEST_F(CacheTest, TheCacheOfAnotherDataFileUnderThisNameIsRefused) {
-    load();
-    const fs::path mine = cacheFiles()[0];
-    // Another thesaurus's cache, renamed to this one's name.
-    ScratchDir otherDir;
-    const std::string otherFile = test_support::writeTermFile(
-        otherDir, test_support::termText({{"cold", "chilly"}, {"warm", "tepid"}}));
-    {
-        TermDataPtr other(new termdb::TermData{});
-        ASSERT_TRUE(termdb::loadTermDataFrom(*other, otherFile.c_str()));
-    }
+    const auto [decoded, probes] = reference();
+    Session(dataFile_).answers(probes);
+    const fs::path mine = onlyCache();
+    const std::string other = test_support::writeTermFile(
+        dir_, test_support::termText({{"cold", "chilly"}, {"warm", "tepid"}}), "other.lzma");
+    Session{other};
     for (const fs::path& file : cacheFiles()) {
         if (file != mine) {
             fs::rename(file, mine);
         }
     }
-    bool fromCache = true;
-    EXPECT_EQ(load(&fromCache).roots[0], "big");
-    EXPECT_FALSE(fromCache);
+    Session session(dataFile_);
+    EXPECT_FALSE(session.fromCache());
+    EXPECT_EQ(difference(decoded, session.answers(probes)), "");
 }
 
-// One kind of damage done to the cache file's bytes.
+// One way of damaging the cache file's bytes, hashes left as they were.
+enum class Harm { zeroedBlock, flippedBit, swappedBlocks, cut, byteAdded };
+
 struct Damage {
-    const char* name;
-    std::function<void(std::string&)> apply;
-    bool reseal;  // recompute the checksum, so that the check behind it is the one reached
+    std::string name;
+    int section;  // which of cacheSections' sections, or -1 for the whole file
+    const char* sectionName;
+    Harm harm;
+    std::size_t (*cutTo)(const Sections&, std::size_t) = nullptr;
+    // Found by the search that reads it, not at the start: the numbers and the index.
+    bool foundBySearch = false;
 };
 
-template <typename T>
-void setField(std::string& bytes, std::size_t offset, T value) {
-    std::memcpy(bytes.data() + offset, &value, sizeof value);
-}
-template <typename T>
-T field(const std::string& bytes, std::size_t offset) {
-    T value;
-    std::memcpy(&value, bytes.data() + offset, sizeof value);
-    return value;
+// The sections in file order, and whether the test thesaurus gives them two blocks or more
+// (BLOCK_BYTES each), enough to swap two.
+struct SectionKind {
+    const char* name;
+    bool big;
+    bool checkedBlockwise;
+};
+constexpr SectionKind SECTION_KINDS[CACHE_SECTIONS] = {
+    {"header", false, false},       {"termText", true, false},
+    {"termStarts", true, false},    {"termLetters", true, false},
+    {"rootTerms", false, false},    {"numberStarts", false, false},
+    {"numberHashes", false, false}, {"startsHashes", false, false},
+    {"indexHashes", false, false},  {"numbers", true, true},
+    {"termRecordStarts", true, true}, {"termRecords", true, true}};
+
+std::vector<Damage> damages() {
+    std::vector<Damage> all;
+    for (int i = 0; i < CACHE_SECTIONS; ++i) {
+        const SectionKind& kind = SECTION_KINDS[i];
+        const std::string name = kind.name;
+        const bool lazy = kind.checkedBlockwise;
+        all.push_back({name + "_ZeroedBlock", i, kind.name, Harm::zeroedBlock, nullptr, lazy});
+        all.push_back({name + "_FlippedBit", i, kind.name, Harm::flippedBit, nullptr, lazy});
+        if (kind.big) {
+            all.push_back(
+                {name + "_SwappedBlocks", i, kind.name, Harm::swappedBlocks, nullptr, lazy});
+        }
+    }
+    const auto cut = [&all](const char* name, std::size_t (*to)(const Sections&, std::size_t)) {
+        all.push_back({name, -1, "", Harm::cut, to});
+    };
+    cut("CutToNothing", [](const Sections&, std::size_t) { return std::size_t{0}; });
+    cut("CutToOneByte", [](const Sections&, std::size_t) { return std::size_t{1}; });
+    cut("CutInsideTheHeader", [](const Sections&, std::size_t) { return sizeof(CacheHeader) / 2; });
+    cut("CutAfterTheHeader", [](const Sections&, std::size_t) { return sizeof(CacheHeader); });
+    cut("CutInsideTheTables", [](const Sections& s, std::size_t) { return s[4].offset + 6; });
+    cut("CutInsideTheNumbers",
+        [](const Sections& s, std::size_t) { return s[9].offset + s[9].size / 2; });
+    cut("CutByItsLastByte", [](const Sections&, std::size_t size) { return size - 1; });
+    all.push_back({"ByteAdded", -1, "", Harm::byteAdded});
+    return all;
 }
 
-// The offset of table entry i in the int32 tables after the text (record starts first).
-std::size_t tableEntry(const std::string& bytes, std::size_t i) {
-    const auto textLength = field<std::int32_t>(bytes, offsetof(CacheHeader, textLength));
-    return (sizeof(CacheHeader) + static_cast<std::size_t>(textLength) + 2 + 7) / 8 * 8 + 4 * i;
+void damage(const Damage& d, std::string& bytes, const Sections& s) {
+    const CacheSection* section = d.section >= 0 ? &s[d.section] : nullptr;
+    switch (d.harm) {
+        case Harm::zeroedBlock: {
+            const std::size_t blocks = (section->size + BLOCK_BYTES - 1) / BLOCK_BYTES;
+            const std::size_t from = section->offset + blocks / 2 * BLOCK_BYTES;
+            const std::size_t to = std::min(from + BLOCK_BYTES, section->offset + section->size);
+            std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(from),
+                      bytes.begin() + static_cast<std::ptrdiff_t>(to), '\0');
+            break;
+        }
+        case Harm::flippedBit:
+            bytes[section->offset + section->size / 2] ^= 0x10;
+            break;
+        case Harm::swappedBlocks: {
+            const std::size_t whole = section->size / BLOCK_BYTES;
+            ASSERT_GE(whole, 2u) << "the section is too small to swap two blocks";
+            const auto first = bytes.begin() + static_cast<std::ptrdiff_t>(section->offset);
+            std::swap_ranges(first, first + BLOCK_BYTES,
+                             first + static_cast<std::ptrdiff_t>(whole / 2 * BLOCK_BYTES));
+            break;
+        }
+        case Harm::cut:
+            bytes.resize(d.cutTo(s, bytes.size()));
+            break;
+        case Harm::byteAdded:
+            bytes.push_back('\0');
+            break;
+    }
 }
 
 class DamagedCache : public CacheTest, public testing::WithParamInterface<Damage> {};
 
-TEST_P(DamagedCache, IsPassedOverAndReplaced) {
-    const Seen decoded = load();
-    ASSERT_EQ(cacheFiles().size(), 1u);
-    const fs::path cache = cacheFiles()[0];
-    std::string bytes = test_support::readFile(cache);
-    GetParam().apply(bytes);
-    if (GetParam().reseal) {
-        ASSERT_TRUE(termdb::resealTermCache(bytes));
-    }
+// Whatever the damage, every answer is the decode's: the start finds it, or the search that
+// reads the damaged block reports it and runs again without the cache. Either way a sound
+// cache takes the damaged one's place.
+TEST_P(DamagedCache, AnswersAsTheDecodeAndIsReplaced) {
+    const Damage& d = GetParam();
+    Answers decoded;
+    Probes probes;
     {
-        std::FILE* out = std::fopen(cache.string().c_str(), "wb");
-        ASSERT_NE(out, nullptr);
-        std::fwrite(bytes.data(), 1, bytes.size(), out);
-        std::fclose(out);
+        Session first(dataFile_);
+        ASSERT_FALSE(first.fromCache());
+        probes = probesFor(first.data());
+        decoded = first.answers(probes);
     }
-    bool fromCache = true;
-    EXPECT_EQ(load(&fromCache), decoded);
-    EXPECT_FALSE(fromCache) << "the damaged cache was used";
-    EXPECT_EQ(load(&fromCache), decoded);
-    EXPECT_TRUE(fromCache) << "the damaged cache was not replaced";
+    const fs::path cache = onlyCache();
+    const std::string sound = test_support::readFile(cache);
+    Sections s;
+    ASSERT_TRUE(termdb::cacheSections(sound, s));
+    if (d.section >= 0) {
+        ASSERT_STREQ(s[d.section].name, d.sectionName);
+    }
+    std::string bytes = sound;
+    damage(d, bytes, s);
+    ASSERT_NE(bytes, sound);
+    overwrite(cache, bytes);
+    {
+        Session second(dataFile_);
+        EXPECT_EQ(second.fromCache(), d.foundBySearch);
+        EXPECT_EQ(difference(decoded, second.answers(probes)), "");
+        EXPECT_EQ(second.damageReported(), d.foundBySearch);
+    }
+    Session third(dataFile_);
+    EXPECT_TRUE(third.fromCache());
+    EXPECT_TRUE(termdb::verifyWholeCache(third.data())) << "the damaged cache is still there";
+    EXPECT_EQ(difference(decoded, third.answers(probes)), "");
+    EXPECT_FALSE(third.damageReported());
     EXPECT_EQ(cacheFiles().size(), 1u) << "a temporary file was left behind";
 }
 
+INSTANTIATE_TEST_SUITE_P(Cache, DamagedCache, testing::ValuesIn(damages()),
+                         [](const auto& info) { return info.param.name; });
+
+// A cache whose hashes were made good after an edit that breaks what a start relies on: the
+// checks behind the hashes refuse it.
+struct Forgery {
+    const char* name;
+    void (*edit)(std::string& bytes, const Sections& s, CacheHeader& h);
+};
+
+class ForgedCache : public CacheTest, public testing::WithParamInterface<Forgery> {};
+
+TEST_P(ForgedCache, IsRefusedAtTheStartAndReplaced) {
+    const auto [decoded, probes] = reference();
+    Session(dataFile_).answers(probes);
+    const fs::path cache = onlyCache();
+    std::string bytes = test_support::readFile(cache);
+    Sections s;
+    ASSERT_TRUE(termdb::cacheSections(bytes, s));
+    CacheHeader h = headerOf(bytes);
+    GetParam().edit(bytes, s, h);
+    setHeader(bytes, h);
+    ASSERT_TRUE(termdb::resealTermCache(bytes));
+    overwrite(cache, bytes);
+    {
+        Session second(dataFile_);
+        EXPECT_FALSE(second.fromCache());
+        EXPECT_EQ(difference(decoded, second.answers(probes)), "");
+    }
+    Session third(dataFile_);
+    EXPECT_TRUE(third.fromCache());
+    EXPECT_EQ(difference(decoded, third.answers(probes)), "");
+}
+
 INSTANTIATE_TEST_SUITE_P(
-    Cache, DamagedCache,
+    Cache, ForgedCache,
     testing::Values(
-        Damage{"Empty", [](std::string& b) { b.clear(); }, false},
-        Damage{"HeaderCut", [](std::string& b) { b.resize(sizeof(CacheHeader) - 1); }, false},
-        Damage{"LastByteCut", [](std::string& b) { b.pop_back(); }, false},
-        Damage{"ByteAdded", [](std::string& b) { b.push_back('\0'); }, false},
-        Damage{"TermByteFlipped", [](std::string& b) { b[sizeof(CacheHeader) + 1] ^= 0x20; },
-               false},
-        Damage{"RecordStartFlipped", [](std::string& b) { b[tableEntry(b, 1)] ^= 1; }, false},
-        Damage{"CountFlipped", [](std::string& b) { b[offsetof(CacheHeader, longestRecord)] ^= 1; },
-               false},
-        Damage{"NotACache", [](std::string& b) { b[0] = 'X'; }, true},
-        Damage{"ForeignVersion",
-               [](std::string& b) {
-                   setField(b, offsetof(CacheHeader, version), termdb::CACHE_VERSION + 1);
-               },
-               true},
-        Damage{"ForeignByteOrder",
-               [](std::string& b) {
-                   setField<std::uint32_t>(b, offsetof(CacheHeader, byteOrder), 0x04030201);
-               },
-               true},
-        Damage{"ForeignPointerSize",
-               [](std::string& b) {
-                   setField<std::uint32_t>(b, offsetof(CacheHeader, pointerSize),
-                                           sizeof(void*) == 8 ? 4 : 8);
-               },
-               true},
-        Damage{"OtherDataHash",
-               [](std::string& b) {
-                   setField(b, offsetof(CacheHeader, dataHash),
-                            field<std::uint64_t>(b, offsetof(CacheHeader, dataHash)) ^ 1);
-               },
-               true},
-        Damage{"RecordStartOutsideTheText",
-               [](std::string& b) {
-                   const auto records = field<std::int32_t>(b, offsetof(CacheHeader, recordCount));
-                   setField<std::int32_t>(b, tableEntry(b, static_cast<std::size_t>(records)),
-                                          1 << 30);
-               },
-               true},
-        Damage{"RecordStartsOutOfOrder",
-               [](std::string& b) { setField<std::int32_t>(b, tableEntry(b, 1), 0); }, true},
-        Damage{"RootNotATerm",
-               [](std::string& b) {
-                   const auto records = field<std::int32_t>(b, offsetof(CacheHeader, recordCount));
-                   setField<std::int32_t>(b, tableEntry(b, static_cast<std::size_t>(records) + 1),
-                                          1 << 20);
-               },
-               true},
-        Damage{"NumberStartPastTheNumbers",
-               [](std::string& b) {
-                   const auto records = static_cast<std::size_t>(
-                       field<std::int32_t>(b, offsetof(CacheHeader, recordCount)));
-                   setField<std::int32_t>(b, tableEntry(b, 2 * records + 2), 1 << 20);
-               },
-               true},
-        Damage{"TermCountMisstated",
-               [](std::string& b) {
-                   setField(b, offsetof(CacheHeader, termCount),
-                            field<std::int32_t>(b, offsetof(CacheHeader, termCount)) - 1);
-               },
-               false},
-        Damage{"TermStartsOutOfOrder",
-               [](std::string& b) {
-                   const auto records = static_cast<std::size_t>(
-                       field<std::int32_t>(b, offsetof(CacheHeader, recordCount)));
-                   setField<std::int32_t>(b, tableEntry(b, 3 * records + 3), 0);
-               },
-               true},
-        Damage{"TermLettersFlipped",
-               [](std::string& b) {
-                   const auto records = static_cast<std::size_t>(
-                       field<std::int32_t>(b, offsetof(CacheHeader, recordCount)));
-                   const auto terms = static_cast<std::size_t>(
-                       field<std::int32_t>(b, offsetof(CacheHeader, termCount)));
-                   b[tableEntry(b, 3 * records + 2 + terms)] ^= 1;
-               },
-               false},
-        Damage{"EndMarkMissing",
-               [](std::string& b) {
-                   const auto textLength =
-                       field<std::int32_t>(b, offsetof(CacheHeader, textLength));
-                   b[sizeof(CacheHeader) + static_cast<std::size_t>(textLength)] = '0';
-               },
-               true}),
+        Forgery{"AnotherDataFilesIdentity",
+                [](std::string&, const Sections&, CacheHeader& h) { h.identity.inode ^= 1; }},
+        Forgery{"AnotherSizeOfTheDataFile",
+                [](std::string&, const Sections&, CacheHeader& h) { h.identity.size += 1; }},
+        Forgery{"TermTextNotEndedByANul",
+                [](std::string& b, const Sections& s, CacheHeader& h) {
+                    b[s[1].offset + static_cast<std::size_t>(h.termSectionLength) - 1] = 'x';
+                }},
+        Forgery{"TermStartsEndOffTheText",
+                [](std::string& b, const Sections& s, CacheHeader& h) {
+                    setWord(b, s[2].offset + 4 * static_cast<std::size_t>(h.termCount),
+                            h.termSectionLength - 1);
+                }},
+        Forgery{"RootThatNamesNoTerm",
+                [](std::string& b, const Sections& s, CacheHeader& h) {
+                    setWord(b, s[4].offset + s[4].size / 2 / 4 * 4, h.termCount);
+                }},
+        Forgery{"RootBelowZero",
+                [](std::string& b, const Sections& s, CacheHeader&) { setWord(b, s[4].offset, -1); }},
+        Forgery{"NumberStartsNotFromZero",
+                [](std::string& b, const Sections& s, CacheHeader&) { setWord(b, s[5].offset, 1); }},
+        Forgery{"NumberStartsFalling",
+                [](std::string& b, const Sections& s, CacheHeader&) {
+                    const std::size_t at = s[5].offset + s[5].size / 2 / 4 * 4;
+                    setWord(b, at, wordAt(b, at - 4) - 1);
+                }},
+        Forgery{"NumberStartsPastTheNumbers",
+                [](std::string& b, const Sections& s, CacheHeader& h) {
+                    setWord(b, s[5].offset + 4 * static_cast<std::size_t>(h.recordCount),
+                            h.numberCount + 1);
+                }}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// What cannot be mapped at all: a folder, or a FIFO, where the cache file would be.
-TEST_F(CacheTest, ACacheThatCannotBeReadIsPassedOver) {
-    const Seen decoded = load();
-    const fs::path cache = cacheFiles()[0];
-    fs::remove(cache);
-#ifdef _WIN32
-    GTEST_SKIP() << "Windows has no FIFOs in the file system";
-#else
-    ASSERT_EQ(mkfifo(cache.c_str(), 0600), 0);
-#endif
-    bool fromCache = true;
-    EXPECT_EQ(load(&fromCache), decoded);
-    EXPECT_FALSE(fromCache);
-    // The FIFO was replaced by a cache, which the next load uses.
-    EXPECT_EQ(load(&fromCache), decoded);
-    EXPECT_TRUE(fromCache);
-
-    fs::remove(cache);
-    fs::create_directory(cache);
-    EXPECT_EQ(load(&fromCache), decoded);
-    EXPECT_FALSE(fromCache);
-    EXPECT_TRUE(fs::is_directory(cache)) << "a folder is not replaced";
-}
-
-// Damage in what only a search reads (the record section, the parsed numbers, the index of
-// each term's records) is not looked for at start; it may change a result but never reads
-// outside the mapping, and every search still lists records that exist, each once, in order.
-struct SearchOnlyDamage {
+// What no start checks, the numbers and the index, forged and sealed: the searches keep
+// inside the cache whatever they hold, and list only records that exist, each once, in order.
+struct InsideForgery {
     const char* name;
-    std::function<void(std::string&)> apply;
+    int section;
+    std::int32_t (*value)(std::size_t i, const CacheHeader& h);
 };
 
-// Where the sections after the term letters begin: the numbers, the index's starts, the
-// index's records, the records' letters.
-struct SearchSections {
-    std::size_t numbers, indexStarts, indexRecords, recordLetters;
-    std::int32_t numberCount;
-};
+class ForgedTables : public CacheTest, public testing::WithParamInterface<InsideForgery> {};
 
-SearchSections searchSections(const std::string& bytes) {
-    const auto records =
-        static_cast<std::size_t>(field<std::int32_t>(bytes, offsetof(CacheHeader, recordCount)));
-    const auto terms =
-        static_cast<std::size_t>(field<std::int32_t>(bytes, offsetof(CacheHeader, termCount)));
-    const auto numbers = field<std::int32_t>(bytes, offsetof(CacheHeader, numberCount));
-    const std::size_t at = tableEntry(bytes, 3 * records + 2 + 2 * terms);
-    return {at, at + 4 * static_cast<std::size_t>(numbers),
-            at + 4 * (static_cast<std::size_t>(numbers) + terms + 1),
-            at + 4 * (2 * static_cast<std::size_t>(numbers) + terms + 1), numbers};
-}
-
-void fillInt32(std::string& bytes, std::size_t from, std::size_t to,
-               const std::function<std::int32_t(std::size_t)>& value) {
-    for (std::size_t at = from, i = 0; at < to; at += 4, ++i) {
-        setField<std::int32_t>(bytes, at, value(i));
-    }
-}
-
-class DamageOnlyASearchReads : public CacheTest,
-                               public testing::WithParamInterface<SearchOnlyDamage> {};
-
-TEST_P(DamageOnlyASearchReads, StaysInsideTheCache) {
-    load();
-    const fs::path cache = cacheFiles()[0];
+TEST_P(ForgedTables, KeepEverySearchInsideTheCache) {
+    Session(dataFile_).answers({});
+    const fs::path cache = onlyCache();
     std::string bytes = test_support::readFile(cache);
-    GetParam().apply(bytes);
-    ASSERT_TRUE(termdb::resealTermCache(bytes));
-    {
-        std::ofstream out(cache, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    Sections s;
+    ASSERT_TRUE(termdb::cacheSections(bytes, s));
+    const CacheHeader h = headerOf(bytes);
+    const CacheSection& section = s[GetParam().section];
+    for (std::size_t i = 0; i < section.size / 4; ++i) {
+        setWord(bytes, section.offset + 4 * i, GetParam().value(i, h));
     }
-    TermDataPtr data(new termdb::TermData{});
-    ASSERT_TRUE(termdb::loadTermDataFrom(*data, dataFile_.c_str()));
-    ASSERT_NE(data->storage.mapping, nullptr) << "the damage was found at start";
-    EXPECT_STREQ(data->roots[0], "big");
-    for (const char* pattern : {"big", "felicitous", "*", "h*", "?a*"}) {
-        if (!data->markMatchingTerms(pattern)) {
+    ASSERT_TRUE(termdb::resealTermCache(bytes));
+    overwrite(cache, bytes);
+    Session session(dataFile_);
+    ASSERT_TRUE(session.fromCache());
+    termdb::TermData& data = session.data();
+    const char* const text = data.text;
+    termdb::SynonymList list;
+    for (std::int32_t i = 0; i < data.recordCount; ++i) {
+        EXPECT_TRUE(list.addSynonyms(data, i));
+        for (std::int32_t k = 0; k < list.synonymCount; ++k) {
+            ASSERT_TRUE(list.synonyms[k] >= text && list.synonyms[k] < text + data.termSectionLength)
+                << "record " << i;
+        }
+    }
+    for (const char* pattern : {"zz007", "zz*", "*e*", "*", "b?ke*", "babababa"}) {
+        if (!data.markMatchingTerms(pattern)) {
             continue;
         }
-        data->collectMarkedRoots();
-        for (std::int32_t i = 0; i < data->shownCount; ++i) {
-            EXPECT_TRUE(data->shownRoots[i] >= 0 && data->shownRoots[i] < data->recordCount &&
-                        (i == 0 || data->shownRoots[i] > data->shownRoots[i - 1]))
-                << pattern << ": entry " << i << " is " << data->shownRoots[i];
+        EXPECT_TRUE(data.collectMarkedRoots()) << pattern;
+        for (std::int32_t i = 0; i < data.shownCount; ++i) {
+            ASSERT_TRUE(data.shownRoots[i] >= 0 && data.shownRoots[i] < data.recordCount &&
+                        (i == 0 || data.shownRoots[i] > data.shownRoots[i - 1]))
+                << pattern << ": entry " << i << " is " << data.shownRoots[i];
         }
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cache, DamageOnlyASearchReads,
+    Cache, ForgedTables,
     testing::Values(
-        // Every record byte up to the closing '.' a digit, and every parsed number no term.
-        SearchOnlyDamage{
-            "RecordsAndNumbersNameNoTerm",
-            [](std::string& b) {
-                const auto textLength = field<std::int32_t>(b, offsetof(CacheHeader, textLength));
-                const std::size_t dot = b.find('.', sizeof(CacheHeader));
-                for (std::size_t i = dot + 1;
-                     i + 1 < sizeof(CacheHeader) + static_cast<std::size_t>(textLength); ++i) {
-                    b[i] = '9';
-                }
-                const SearchSections s = searchSections(b);
-                fillInt32(b, s.numbers, s.indexStarts, [](std::size_t) { return -5; });
-            }},
-        // Short lists, a term each, far past the end and far before the start.
-        SearchOnlyDamage{"IndexListsPastTheIndex",
-                         [](std::string& b) {
-                             const SearchSections s = searchSections(b);
-                             fillInt32(b, s.indexStarts, s.indexRecords, [](std::size_t k) {
-                                 return (1 << 30) + static_cast<std::int32_t>(k);
-                             });
-                         }},
-        SearchOnlyDamage{"IndexListsBeforeTheIndex",
-                         [](std::string& b) {
-                             const SearchSections s = searchSections(b);
-                             fillInt32(b, s.indexStarts, s.indexRecords, [](std::size_t k) {
-                                 return -(1 << 30) + static_cast<std::int32_t>(k);
-                             });
-                         }},
-        SearchOnlyDamage{"IndexStartsBeforeTheIndexAndDescending",
-                         [](std::string& b) {
-                             const SearchSections s = searchSections(b);
-                             fillInt32(b, s.indexStarts, s.indexRecords, [&](std::size_t k) {
-                                 return s.numberCount - 3 * static_cast<std::int32_t>(k);
-                             });
-                         }},
-        SearchOnlyDamage{"IndexNamesNoRecord",
-                         [](std::string& b) {
-                             const SearchSections s = searchSections(b);
-                             fillInt32(b, s.indexRecords, s.recordLetters,
-                                       [](std::size_t i) { return i % 2 == 0 ? -5 : 1 << 30; });
-                         }},
-        SearchOnlyDamage{"RecordLettersAllSet",
-                         [](std::string& b) {
-                             const SearchSections s = searchSections(b);
-                             fillInt32(b, s.recordLetters, b.size(),
-                                       [](std::size_t) { return -1; });
-                         }}),
+        InsideForgery{"NumbersNamingNoTerm", 9,
+                      [](std::size_t i, const CacheHeader& h) {
+                          return i % 2 == 0 ? -5 : h.termCount + static_cast<std::int32_t>(i);
+                      }},
+        InsideForgery{"IndexListsPastTheIndex", 10,
+                      [](std::size_t i, const CacheHeader&) {
+                          return (1 << 30) + static_cast<std::int32_t>(i);
+                      }},
+        InsideForgery{"IndexListsBeforeTheIndex", 10,
+                      [](std::size_t i, const CacheHeader&) {
+                          return -(1 << 30) + static_cast<std::int32_t>(i);
+                      }},
+        InsideForgery{"IndexStartsFalling", 10,
+                      [](std::size_t i, const CacheHeader& h) {
+                          return h.numberCount - 3 * static_cast<std::int32_t>(i);
+                      }},
+        InsideForgery{"IndexNamingNoRecord", 11,
+                      [](std::size_t i, const CacheHeader&) {
+                          return i % 2 == 0 ? -5 : 1 << 30;
+                      }},
+        InsideForgery{"TermStartsPastTheText", 2,
+                      [](std::size_t i, const CacheHeader& h) {
+                          // The last entry, the text's length, is what a start checks.
+                          return i == static_cast<std::size_t>(h.termCount)
+                                     ? h.termSectionLength
+                                     : (1 << 30) + static_cast<std::int32_t>(i);
+                      }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The window's load: every byte of a cache is verified before it returns, so that a damaged
+// block is never left for a search to meet; a cache that fails is decoded instead, with
+// meanwhile run once on the calling thread beside the decode (a load from the cache is too
+// quick to run it beside); the cache is written afterwards.
+struct WindowCase {
+    const char* name;
+    bool cacheFirst;
+    int damagedSection;  // -1: none
+    bool fromCache;
+};
+
+class WindowLoad : public CacheTest, public testing::WithParamInterface<WindowCase> {};
+
+int meanwhileRuns = 0;
+std::thread::id meanwhileThread;
+
+TEST_P(WindowLoad, RunsMeanwhileAndVerifiesTheWholeCache) {
+    const WindowCase& c = GetParam();
+    const auto [decoded, probes] = reference();
+    if (c.cacheFirst) {
+        Session(dataFile_).answers(probes);
+        if (c.damagedSection >= 0) {
+            const fs::path cache = onlyCache();
+            std::string bytes = test_support::readFile(cache);
+            Sections s;
+            ASSERT_TRUE(termdb::cacheSections(bytes, s));
+            damage({"", c.damagedSection, "", Harm::zeroedBlock}, bytes, s);
+            overwrite(cache, bytes);
+        }
+    }
+    meanwhileRuns = 0;
+    meanwhileThread = {};
+    TermDataPtr data(new termdb::TermData{});
+    ASSERT_TRUE(termdb::loadTermDataWhole(*data, dataFile_.c_str(), [] {
+        ++meanwhileRuns;
+        meanwhileThread = std::this_thread::get_id();
+    })) << data->errorText;
+    EXPECT_EQ(meanwhileRuns, c.fromCache ? 0 : 1);
+    if (!c.fromCache) {
+        EXPECT_EQ(meanwhileThread, std::this_thread::get_id());
+    }
+    EXPECT_EQ(data->storage.mapping != nullptr, c.fromCache);
+    EXPECT_EQ(data->cacheCheck, nullptr) << "a block was left to verify";
+    // A cache that failed is gone; a new one waits for writeLeftCache.
+    EXPECT_EQ(cacheFiles().size(), c.fromCache ? 1u : 0u);
+    termdb::writeLeftCache(*data);
+    Session window(dataFile_, std::move(data));
+    EXPECT_EQ(difference(decoded, window.answers(probes)), "");
+    EXPECT_FALSE(window.damageReported());
+    Session next(dataFile_);
+    EXPECT_TRUE(next.fromCache());
+    EXPECT_TRUE(termdb::verifyWholeCache(next.data()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cache, WindowLoad,
+                         testing::Values(WindowCase{"NoCache", false, -1, false},
+                                         WindowCase{"SoundCache", true, -1, true},
+                                         WindowCase{"DamagedNumbers", true, 9, false},
+                                         WindowCase{"DamagedIndexStarts", true, 10, false},
+                                         WindowCase{"DamagedIndex", true, 11, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A cache made right after the data file changed (the identity not yet settled) is used only
+// when the data file hashes as the cache says; a settled one goes by the identity alone.
+struct SettleCase {
+    const char* name;
+    bool settled;
+    bool sameHash;
+    bool used;
+};
+
+class CacheSettling : public CacheTest, public testing::WithParamInterface<SettleCase> {};
+
+TEST_P(CacheSettling, DecidesWhetherTheContentIsHashed) {
+    const SettleCase& c = GetParam();
+    const auto [decoded, probes] = reference();
+    Session(dataFile_).answers(probes);
+    const fs::path cache = onlyCache();
+    std::string bytes = test_support::readFile(cache);
+    CacheHeader h = headerOf(bytes);
+    ASSERT_EQ(h.settled, 0u) << "a cache of a data file written just now says it had settled";
+    const std::uint64_t rightHash = h.contentHash;
+    h.settled = c.settled ? 1 : 0;
+    h.contentHash ^= c.sameHash ? 0 : 1;
+    setHeader(bytes, h);
+    ASSERT_TRUE(termdb::resealTermCache(bytes));
+    overwrite(cache, bytes);
+    {
+        Session second(dataFile_);
+        EXPECT_EQ(second.fromCache(), c.used);
+        EXPECT_EQ(difference(decoded, second.answers(probes)), "");
+    }
+    // Passed over, it was replaced by one of the right hash.
+    Session third(dataFile_);
+    EXPECT_TRUE(third.fromCache());
+    EXPECT_EQ(headerOf(test_support::readFile(cache)).contentHash,
+              c.used ? h.contentHash : rightHash);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cache, CacheSettling,
+                         testing::Values(SettleCase{"UnsettledSameHash", false, true, true},
+                                         SettleCase{"UnsettledOtherHash", false, false, false},
+                                         SettleCase{"SettledOtherHash", true, false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Once the identity has settled, the load that hashed the data file leaves a copy of the
+// cache that says so, which later loads take on the identity alone.
+TEST_F(CacheTest, ALoadAfterTheIdentitySettledMarksTheCacheSettled) {
+    const auto [decoded, probes] = reference();
+    Session(dataFile_).answers(probes);
+    const std::string cache = onlyCache().string();
+    const std::string unsettled = test_support::readFile(cache);
+    ASSERT_EQ(headerOf(unsettled).settled, 0u);
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(dataFile_.c_str(), "rb"),
+                                                                 &std::fclose);
+    ASSERT_NE(file, nullptr);
+    termdb::FileIdentity identity;
+    ASSERT_TRUE(termdb::identifyFile(file.get(), identity));
+    const std::int64_t changed = std::max(identity.modified, identity.changed);
+    {
+        // A load that started as the file changed: nothing more to write.
+        termdb::TermData data;
+        ASSERT_TRUE(termdb::openTermCache(data, cache, identity, file.get(), changed));
+        EXPECT_EQ(data.storage.leftCache, nullptr);
+        termdb::releaseTermData(data);
+    }
+    EXPECT_EQ(test_support::readFile(cache), unsettled);
+    {
+        termdb::TermData data;
+        ASSERT_TRUE(termdb::openTermCache(data, cache, identity, file.get(),
+                                          changed + termdb::IDENTITY_SETTLED + 1));
+        ASSERT_NE(data.storage.leftCache, nullptr);
+        termdb::writeLeftCache(data);
+        termdb::releaseTermData(data);
+    }
+    const std::string settled = test_support::readFile(cache);
+    ASSERT_EQ(settled.size(), unsettled.size());
+    EXPECT_EQ(headerOf(settled).settled, 1u);
+    EXPECT_EQ(settled.substr(sizeof(CacheHeader)), unsettled.substr(sizeof(CacheHeader)));
+    {
+        termdb::TermData data;
+        ASSERT_TRUE(termdb::openTermCache(data, cache, identity, file.get(),
+                                          changed + termdb::IDENTITY_SETTLED + 1));
+        EXPECT_EQ(data.storage.leftCache, nullptr) << "a settled cache is marked again";
+        termdb::releaseTermData(data);
+    }
+    Session later(dataFile_);
+    EXPECT_TRUE(later.fromCache());
+    EXPECT_TRUE(termdb::verifyWholeCache(later.data()));
+    EXPECT_EQ(difference(decoded, later.answers(probes)), "");
+}
+
+// What cannot be mapped at all, or a cache folder that cannot be made, only means no cache.
+struct PlaceCase {
+    const char* name;
+    // Puts the obstacle in place; false where this system cannot make it.
+    bool (*obstruct)(const ScratchDir& dir, const fs::path& cache, const fs::path& folder,
+                     const fs::path& home);
+    bool replaced;  // whether the next load's cache takes the obstacle's place
+};
+
+class UnreadableCache : public CacheTest, public testing::WithParamInterface<PlaceCase> {};
+
+TEST_P(UnreadableCache, IsPassedOver) {
+    const PlaceCase& c = GetParam();
+    const auto [decoded, probes] = reference();
+    Session(dataFile_).answers(probes);
+    const fs::path cache = onlyCache();
+    fs::remove(cache);
+    if (!c.obstruct(dir_, cache, cacheFolder(), dir_.path() / "cache")) {
+        GTEST_SKIP() << "this system cannot make " << c.name;
+    }
+    {
+        Session second(dataFile_);
+        EXPECT_FALSE(second.fromCache());
+        EXPECT_EQ(difference(decoded, second.answers(probes)), "");
+    }
+    Session third(dataFile_);
+    EXPECT_EQ(third.fromCache(), c.replaced);
+    EXPECT_EQ(difference(decoded, third.answers(probes)), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cache, UnreadableCache,
+    testing::Values(
+        PlaceCase{"FifoInItsPlace",
+                  [](const ScratchDir& dir, const fs::path& cache, const fs::path&,
+                     const fs::path&) {
+                      const std::string fifo = test_support::makeFifo(dir, "fifo");
+                      if (fifo.empty()) {
+                          return false;
+                      }
+                      fs::rename(fifo, cache);
+                      return true;
+                  },
+                  true},
+        PlaceCase{"FolderInItsPlace",
+                  [](const ScratchDir&, const fs::path& cache, const fs::path&, const fs::path&) {
+                      return fs::create_directory(cache);
+                  },
+                  false},
+        PlaceCase{"DanglingLinkInItsPlace",
+                  [](const ScratchDir& dir, const fs::path& cache, const fs::path&,
+                     const fs::path&) {
+                      const std::string link =
+                          test_support::makeSymlink(dir, "link", (dir.path() / "gone").string());
+                      if (link.empty()) {
+                          return false;
+                      }
+                      fs::rename(link, cache);
+                      return true;
+                  },
+                  true},
+        PlaceCase{"CacheFolderIsAFile",
+                  [](const ScratchDir&, const fs::path&, const fs::path& folder,
+                     const fs::path&) {
+                      fs::remove_all(folder);
+                      std::ofstream(folder) << "x";
+                      return true;
+                  },
+                  false},
+        PlaceCase{"CacheHomeIsAFile",
+                  [](const ScratchDir&, const fs::path&, const fs::path&, const fs::path& home) {
+                      fs::remove_all(home);
+                      std::ofstream(home) << "x";
+                      return true;
+                  },
+                  false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+#ifndef _WIN32
+
+std::int64_t nanoseconds(const timespec& t) {
+    return std::int64_t{t.tv_sec} * 1000000000 + t.tv_nsec;
+}
+
+// A cache is used only when it is the user's own and no one else may write it or its folder.
+// The forged cache tells where it was used: its first root is spelt otherwise.
+struct OwnerCase {
+    const char* name;
+    mode_t fileMode;
+    mode_t folderMode;
+    bool fileOfAnother;
+    bool folderOfAnother;
+    bool used;
+};
+
+class CacheOwner : public CacheTest, public testing::WithParamInterface<OwnerCase> {};
+
+// Any user but this one.
+constexpr uid_t ANOTHER_USER = 65534;
+
+TEST_P(CacheOwner, DecidesWhetherASealedCacheIsUsed) {
+    const OwnerCase& c = GetParam();
+    if ((c.fileOfAnother || c.folderOfAnother) && geteuid() != 0) {
+        GTEST_SKIP() << "only root may give a file to another user";
+    }
+    const auto [decoded, probes] = reference();
+    Session(dataFile_).answers(probes);
+    const fs::path cache = onlyCache();
+    overwrite(cache, forgedCache("XAXAXAXA"));
+    ASSERT_EQ(chmod(cache.c_str(), c.fileMode), 0);
+    ASSERT_EQ(chmod(cacheFolder().c_str(), c.folderMode), 0);
+    if (c.fileOfAnother) {
+        ASSERT_EQ(chown(cache.c_str(), ANOTHER_USER, ANOTHER_USER), 0);
+    }
+    if (c.folderOfAnother) {
+        ASSERT_EQ(chown(cacheFolder().c_str(), ANOTHER_USER, ANOTHER_USER), 0);
+    }
+    Session session(dataFile_);
+    EXPECT_EQ(session.fromCache(), c.used);
+    const Answers seen = session.answers(probes);
+    if (c.used) {
+        ASSERT_FALSE(seen.all.empty());
+        EXPECT_EQ(seen.all[0], "XAXAXAXA");
+        EXPECT_FALSE(session.damageReported());
+    } else {
+        EXPECT_EQ(difference(decoded, seen), "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cache, CacheOwner,
+    testing::Values(OwnerCase{"OwnFileInOwnFolder", 0600, 0700, false, false, true},
+                    OwnerCase{"OwnFileReadableByAll", 0644, 0755, false, false, true},
+                    OwnerCase{"GroupWritableFile", 0620, 0700, false, false, false},
+                    OwnerCase{"WorldWritableFile", 0602, 0700, false, false, false},
+                    OwnerCase{"GroupWritableFolder", 0600, 0770, false, false, false},
+                    OwnerCase{"WorldWritableFolder", 0600, 0707, false, false, false},
+                    OwnerCase{"FileOfAnotherUser", 0600, 0700, true, false, false},
+                    OwnerCase{"FolderOfAnotherUser", 0600, 0700, false, true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The same file rewritten in place, with the same size and text length but other bytes, and
+// its modification time set back: the change time tells, and the cache (here one marked
+// settled, which no hash would save) is not used.
+TEST_F(CacheTest, ADataFileRewrittenInPlaceWithItsOldTimesGetsANewCache) {
+    std::string changedText = bigText();
+    const std::string& first = bigRecords()[0][0];
+    ASSERT_EQ(changedText.compare(0, first.size(), first), 0);
+    changedText.replace(0, first.size(), "XAXAXAXA");
+    ASSERT_EQ(first.size(), 8u);
+    const auto image = [](const std::string& text) {
+        return termdb::encodeLzmaAlone(text, {.preset = 1, .extreme = false}).value();
+    };
+    std::string before = image(bigText());
+    std::string after = image(changedText);
+    // Bytes after the stream are read and hashed, but not decoded: both files the same size.
+    const std::size_t size = std::max(before.size(), after.size()) + 1;
+    before.resize(size, '\0');
+    after.resize(size, '\0');
+    overwrite(dataFile_, before);
+
+    const auto [decoded, probes] = reference();
+    Session(dataFile_).answers(probes);
+    const fs::path cache = onlyCache();
+    std::string bytes = test_support::readFile(cache);
+    CacheHeader h = headerOf(bytes);
+    h.settled = 1;
+    setHeader(bytes, h);
+    ASSERT_TRUE(termdb::resealTermCache(bytes));
+    overwrite(cache, bytes);
+    {
+        Session settled(dataFile_);
+        ASSERT_TRUE(settled.fromCache()) << "the settled cache of the unchanged file";
+    }
+
+    struct stat old {};
+    ASSERT_EQ(stat(dataFile_.c_str(), &old), 0);
+    overwrite(dataFile_, after);
+    const timespec times[2] = {old.st_atim, old.st_mtim};
+    ASSERT_EQ(utimensat(AT_FDCWD, dataFile_.c_str(), times, 0), 0);
+    struct stat now {};
+    ASSERT_EQ(stat(dataFile_.c_str(), &now), 0);
+    ASSERT_EQ(now.st_ino, old.st_ino);
+    ASSERT_EQ(now.st_size, old.st_size);
+    ASSERT_EQ(nanoseconds(now.st_mtim), nanoseconds(old.st_mtim));
+    ASSERT_NE(nanoseconds(now.st_ctim), nanoseconds(old.st_ctim))
+        << "the rewrite fell into the same tick of the file system's clock";
+
+    const Answers changed = reference().first;
+    ASSERT_FALSE(changed.all.empty());
+    EXPECT_EQ(changed.all[0], "XAXAXAXA");
+    {
+        Session session(dataFile_);
+        EXPECT_FALSE(session.fromCache());
+        EXPECT_EQ(difference(changed, session.answers(probes)), "");
+    }
+    EXPECT_EQ(cacheFiles().size(), 1u);
+    Session later(dataFile_);
+    EXPECT_TRUE(later.fromCache());
+    EXPECT_EQ(difference(changed, later.answers(probes)), "");
+}
+
+#endif
 
 }  // namespace
