@@ -2,6 +2,8 @@
 // cache they leave is one whole file; a damaged cache, or one cut short and rewritten while a
 // listing reads it, never changes an answer; a file-size limit costs the cache, not the
 // answer, and never leaves build's OUT half-written.
+#include <gtest/gtest.h>
+#ifndef _WIN32
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -9,8 +11,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
+#endif
 
 #include <cstdlib>
 #include <filesystem>
@@ -30,7 +31,9 @@
 #include "scratch_dir.h"
 #include "term_file.h"
 
+#ifndef _WIN32
 extern char** environ;
+#endif
 
 namespace {
 
@@ -39,6 +42,7 @@ namespace fs = std::filesystem;
 using cli_cache::cacheNames;
 using cli_cache::CacheScene;
 using cli_cache::folderNames;
+using cli_cache::joined;
 using cli_cache::overwrite;
 using cli_cache::runCli;
 using cli_cache::runCliWithoutCache;
@@ -96,14 +100,6 @@ std::string randomBytes(std::size_t size, unsigned seed) {
         byte = static_cast<char>(random());
     }
     return bytes;
-}
-
-std::string joined(const std::vector<std::string>& words, const char* separator) {
-    std::string text;
-    for (const std::string& word : words) {
-        text += (text.empty() ? "" : separator) + word;
-    }
-    return text;
 }
 
 // One kind of damage to a cache file.
@@ -187,6 +183,10 @@ INSTANTIATE_TEST_SUITE_P(Damages, CliDamagedCache, testing::ValuesIn(DAMAGES),
                          [](const testing::TestParamInfo<Damage>& info) {
                              return std::string(info.param.name);
                          });
+
+// The rest is POSIX: a read lease, which only Linux has, keeps a mapped cache whole (on
+// Windows the open file keeps writers out), and a file-size limit is ulimit's.
+#ifndef _WIN32
 
 // quillarbor-cli started with its standard output a pipe that the test reads only when it
 // chooses: until then the program stops at its first write beyond what the pipe holds, in
@@ -463,5 +463,7 @@ INSTANTIATE_TEST_SUITE_P(Outs, CliBuildUnderFileSizeLimit,
                          [](const testing::TestParamInfo<OutBefore>& info) {
                              return testing::PrintToString(info.param);
                          });
+
+#endif  // _WIN32
 
 }  // namespace
