@@ -1,7 +1,6 @@
 #include <io.h>
 #include <windows.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -14,24 +13,18 @@ namespace quillarbor_cli {
 
 namespace {
 
-// The attributes an existing OUT hands on to the file that replaces it.
-constexpr DWORD KEPT_ATTRIBUTES = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
-                                  FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
-
 class Handle {
   public:
     explicit Handle(HANDLE handle) : handle_(handle) {}
-    ~Handle() { close(); }
+    ~Handle() {
+        if (valid()) {
+            CloseHandle(handle_);
+        }
+    }
     Handle(const Handle&) = delete;
     Handle& operator=(const Handle&) = delete;
     HANDLE get() const { return handle_; }
     bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
-    // Closes the handle now; false when closing failed.
-    bool close() {
-        const bool closed = !valid() || CloseHandle(handle_);
-        handle_ = INVALID_HANDLE_VALUE;
-        return closed;
-    }
 
   private:
     HANDLE handle_;
@@ -62,27 +55,13 @@ std::string finalPath(HANDLE handle) {
     }
 }
 
-bool writeAll(HANDLE file, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const auto chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1 << 24));
-        DWORD written = 0;
-        if (!WriteFile(file, bytes.data(), chunk, &written, nullptr)) {
-            return false;
-        }
-        if (written == 0) {
-            SetLastError(ERROR_WRITE_FAULT);
-            return false;
-        }
-        bytes.remove_prefix(written);
-    }
-    return true;
-}
-
 }  // namespace
 
 std::string checkOutput(const char* out, int sourceFd, OutputTarget& target) {
     target = OutputTarget{};
     target.path = out;
+    target.replacement.durable = true;
+    target.replacement.access = termdb::NewFileAccess::Usual;
     std::wstring wide;
     if (!utf16::widen(out, wide)) {
         return reason(EILSEQ);
@@ -134,53 +113,15 @@ std::string checkOutput(const char* out, int sourceFd, OutputTarget& target) {
             return "OUT is a symbolic link that cannot be followed";
         }
     }
-    target.exists = true;
-    target.attributes = info.dwFileAttributes & KEPT_ATTRIBUTES;
+    target.replacement.access = termdb::NewFileAccess::Kept;
+    target.replacement.kept = {.attributes = info.dwFileAttributes};
     return "";
 }
 
 int replaceFile(const OutputTarget& target, std::string_view bytes) {
-    std::wstring final;
-    if (!utf16::widen(target.path, final)) {
-        return EILSEQ;
-    }
-    const DWORD attributes = target.attributes != 0 ? target.attributes : FILE_ATTRIBUTE_NORMAL;
-    // A fresh name beside OUT: CREATE_NEW fails when the name is taken, so the file that is
-    // created is ours alone.
-    std::wstring temporary;
-    HANDLE created = INVALID_HANDLE_VALUE;
-    const unsigned long long seed =
-        GetTickCount64() ^ (GetCurrentProcessId() * 0x9E3779B97F4A7C15ull);
-    for (unsigned attempt = 0; attempt < 100 && created == INVALID_HANDLE_VALUE; ++attempt) {
-        wchar_t suffix[16];
-        swprintf(suffix, 16, L".%06llx", (seed + attempt * 7919ull) & 0xFFFFFFull);
-        temporary = final + suffix;
-        created = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, attributes,
-                              nullptr);
-        if (created == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) {
-            return errnoFromWin32(GetLastError());
-        }
-    }
-    Handle file(created);
-    if (!file.valid()) {
-        return EEXIST;
-    }
-    bool written = writeAll(file.get(), bytes) && FlushFileBuffers(file.get());
-    DWORD error = written ? ERROR_SUCCESS : GetLastError();
-    if (!file.close() && written) {
-        written = false;
-        error = GetLastError();
-    }
-    if (written && !MoveFileExW(temporary.c_str(), final.c_str(),
-                                MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        written = false;
-        error = GetLastError();
-    }
-    if (!written) {
-        DeleteFileW(temporary.c_str());
-        return error != ERROR_SUCCESS ? errnoFromWin32(error) : EIO;
-    }
-    return 0;
+    termdb::FileReplacement file(target.path, target.replacement);
+    file.write({bytes.data(), bytes.size()});
+    return file.commit() ? 0 : errnoFromWin32(static_cast<unsigned long>(file.error()));
 }
 
 }  // namespace quillarbor_cli
