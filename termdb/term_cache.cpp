@@ -406,26 +406,25 @@ void commitInFolder(FileReplacement& file, const std::string& path) {
     }
 }
 
-// Writes the mapped cache again to path, its header marked settled.
-void saveSettledCopy(const FileMapping& mapping, const std::string& path) {
+}  // namespace
+
+void saveSettledCopy(const char* bytes, std::size_t size, const std::string& path) {
     CacheHeader h{};
-    std::memcpy(&h, mapping.bytes(), sizeof h);
+    std::memcpy(&h, bytes, sizeof h);
     h.settled = 1;
     const Layout l = layoutFor(h);
-    h.startHash = startHashOf(h, mapping.bytes() + l.termText,
-                              static_cast<std::size_t>(l.numbers - l.termText));
+    h.startHash =
+        startHashOf(h, bytes + l.termText, static_cast<std::size_t>(l.numbers - l.termText));
     FileReplacement file(path);
     file.write({&h, sizeof h});
-    file.write({mapping.bytes() + sizeof h, mapping.size() - sizeof h});
+    file.write({bytes + sizeof h, size - sizeof h});
     commitInFolder(file, path);
 }
-
-}  // namespace
 
 void saveLeftCache(const TermData& data, const LeftCache& left) {
     if (left.settleMapped) {
         if (data.storage.mapping != nullptr) {
-            saveSettledCopy(*data.storage.mapping, left.path);
+            saveSettledCopy(data.storage.mapping->bytes(), data.storage.mapping->size(), left.path);
         }
     } else {
         saveTermCache(data, left.path, left.source);

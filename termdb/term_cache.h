@@ -98,6 +98,10 @@ std::string termCacheBytes(const TermData& data, const CacheSource& source);
 // (cache_upkeep.h). Failures are silent: the cache is only an aid.
 void saveTermCache(const TermData& data, const std::string& path, const CacheSource& source);
 
+// Writes the bytes of a sound cache (size of them) to path again, its header marked settled,
+// as saveTermCache writes.
+void saveSettledCopy(const char* bytes, std::size_t size, const std::string& path);
+
 // Writes what a load left to write (LeftCache), as saveTermCache does.
 void saveLeftCache(const TermData& data, const LeftCache& left);
 

@@ -430,6 +430,27 @@ bool reloadWithoutCache(TermData& data, const char* fileName) {
     return loadFrom(data, fileName, {false, false, CacheWrite::now, nullptr});
 }
 
+void saveLeftCacheAndRelease(TermData& data) {
+    const LeftCache* left = data.storage.leftCache;
+    if (left == nullptr || !left->settleMapped || data.storage.mapping == nullptr) {
+        writeLeftCache(data);
+        releaseTermData(data);
+        return;
+    }
+    // Windows replaces no file that a program maps, this one included: the bytes are copied
+    // and written once the mapping is gone. This happens once a cache, when it settles.
+    const std::string path = left->path;
+    std::string bytes;
+    try {
+        bytes.assign(data.storage.mapping->bytes(), data.storage.mapping->size());
+    } catch (const std::bad_alloc&) {
+        releaseTermData(data);
+        return;
+    }
+    releaseTermData(data);
+    saveSettledCopy(bytes.data(), bytes.size(), path);
+}
+
 void writeLeftCache(TermData& data) {
     if (data.storage.leftCache != nullptr) {
         saveLeftCache(data, *data.storage.leftCache);

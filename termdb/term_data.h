@@ -154,6 +154,11 @@ bool loadTermDataFrom(TermData& data, const char* fileName, CacheWrite write = C
 // tables only, so it may run on a thread of its own beside the searches.
 void writeLeftCache(TermData& data);
 
+// writeLeftCache, then releaseTermData, for a program done with its data; where the cache to
+// write is the mapped one marked settled, it is written after the mapping is gone, which
+// Windows needs to replace it.
+void saveLeftCacheAndRelease(TermData& data);
+
 // After a search has found data's cache damaged (data.cacheDamaged): removes that cache and
 // loads fileName again by decoding it, which writes a sound cache. Returns what
 // loadTermDataFrom returns.

@@ -267,8 +267,7 @@ void printError(const char* format, ...) {
 void CliDataRelease::operator()(termdb::TermData* data) const {
     writePending();
     noteOutputError(flushStdout());
-    termdb::writeLeftCache(*data);
-    termdb::releaseTermData(*data);
+    termdb::saveLeftCacheAndRelease(*data);
     delete data;
 }
 
