@@ -1,5 +1,6 @@
-// Writes the seed corpora of the fuzz targets: term data texts, and .lzma files made from
-// them. Everything is generated, so the corpora need no binary files in the repository.
+// Writes the seed corpora of the fuzz targets: term data texts, .lzma files made from them,
+// build's sources, and caches and edits of a cache. Everything is generated, so the corpora
+// need no binary files in the repository.
 //
 //   fuzz_make_seeds OUT_DIR      writes OUT_DIR/term_text/*, OUT_DIR/lzma_file/*,
 //                                OUT_DIR/term_source/*, OUT_DIR/mythes_source/* and
@@ -15,6 +16,7 @@
 
 #include "lzma_file_writer.h"
 #include "term_cache.h"
+#include "term_cache_source.h"
 #include "term_data.h"
 #include "term_text_writer.h"
 
@@ -62,17 +64,30 @@ std::string withAnnounced(std::string image, std::uint64_t size) {
     return termdb::withLzmaAnnouncedSize(std::move(image), size);
 }
 
-// The cache file of a text, as the program writes it, under a made-up key.
-std::string cacheOf(const std::string& text) {
+// The cache file of a text, as the program writes it, made from source.
+std::string cacheOf(const std::string& text, const termdb::CacheSource& source) {
     termdb::TermData data;
     data.text = text.data();
     data.textLength = static_cast<std::int32_t>(text.size());
     std::string bytes;
     if (termdb::buildTermTables(data)) {
-        bytes = termdb::termCacheBytes(data, {0x0123456789ABCDEFu, 4242});
+        bytes = termdb::termCacheBytes(data, source);
     }
     termdb::releaseTermData(data);
     return bytes;
+}
+
+// Another data file than the term cache target's own (term_cache_source.h): its caches are
+// refused as that file's, and reach the searches only once resealed under their own
+// identity.
+constexpr termdb::CacheSource OTHER_SOURCE{{7, 8, 9, 10, 11}, false, 12};
+
+// An edit of the term cache target's input: the byte at offset, stored.
+void appendEdit(std::string& edits, std::uint32_t offset, char byte) {
+    for (int i = 0; i < 4; ++i) {
+        edits.push_back(static_cast<char>(offset >> (8 * i)));
+    }
+    edits.push_back(byte);
 }
 
 bool write(const fs::path& path, const std::string& bytes) {
@@ -183,17 +198,36 @@ int main(int argc, char** argv) {
         ok = write(fileDir / (name + ".lzma"), image) && ok;
     }
 
-    // Caches of good texts, and the same cut short.
+    // For the term cache target: its own thesaurus's cache whole, caches of other texts (of
+    // another data file) and the same cut short, and edits of its cache: none, one in the
+    // middle of each section, and a cut.
     const fs::path cacheDir = fs::path(argv[1]) / "term_cache";
     fs::create_directories(cacheDir);
+    const std::string own = cacheOf(fuzz::termCacheSourceText(), fuzz::TERM_CACHE_SOURCE);
+    ok = !own.empty() && write(cacheDir / "good-own.cache", own) && ok;
     for (const char* name : {"good-example", "good-generated", "good-no-records", "good-no-terms",
                              "good-separator-dot", "good-stray-bytes-before-dot"}) {
-        const std::string cache = cacheOf(texts.at(name));
+        const std::string cache = cacheOf(texts.at(name), OTHER_SOURCE);
         ok = !cache.empty() && write(cacheDir / (std::string(name) + ".cache"), cache) && ok;
         ok = write(cacheDir / ("bad-cut-" + std::string(name) + ".cache"),
                    cache.substr(0, cache.size() / 2)) &&
              ok;
     }
+    ok = write(cacheDir / "edits-none", "") && ok;
+    termdb::CacheSection sections[termdb::CACHE_SECTIONS];
+    ok = termdb::cacheSections(own, sections) && ok;
+    for (const termdb::CacheSection& section : sections) {
+        const auto middle = static_cast<std::uint32_t>(section.offset + section.size / 2);
+        std::string edit;
+        appendEdit(edit, middle, static_cast<char>(own[middle] ^ 0x5A));
+        ok = write(cacheDir / ("edits-" + std::string(section.name)), edit) && ok;
+    }
+    std::string cut;
+    appendEdit(cut, 0, own[0]);
+    for (int i = 0; i < 4; ++i) {
+        cut.push_back(static_cast<char>((own.size() / 2) >> (8 * i)));
+    }
+    ok = write(cacheDir / "edits-cut-in-half", cut) && ok;
 
     if (!ok) {
         std::fprintf(stderr, "%s: could not write every seed\n", argv[0]);

@@ -391,7 +391,9 @@ std::string termCacheBytes(const TermData& data, const CacheSource& source) {
     CacheParts parts;
     std::string bytes;
     for (const FilePiece& piece : cachePieces(data, source, parts)) {
-        bytes.append(static_cast<const char*>(piece.bytes), piece.size);
+        if (piece.size > 0) {  // an empty table may have no buffer at all
+            bytes.append(static_cast<const char*>(piece.bytes), piece.size);
+        }
     }
     return bytes;
 }
@@ -483,7 +485,10 @@ bool resealTermCache(std::string& bytes) {
     const auto rehash = [&](std::uint64_t hashes, std::uint64_t words, std::int32_t count) {
         const std::vector<std::uint64_t> fresh =
             blockHashes(reinterpret_cast<const std::int32_t*>(bytes.data() + words), count);
-        std::memcpy(bytes.data() + hashes, fresh.data(), fresh.size() * sizeof(std::uint64_t));
+        if (!fresh.empty()) {  // a section without numbers has no hashes, and no buffer
+            std::memcpy(bytes.data() + hashes, fresh.data(),
+                        fresh.size() * sizeof(std::uint64_t));
+        }
     };
     rehash(l.numberHashes, l.numbers, h.numberCount);
     rehash(l.startsHashes, l.termRecordStarts, h.termCount + 1);

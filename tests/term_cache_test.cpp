@@ -30,6 +30,7 @@
 #include "cache_home.h"
 #include "file_identity.h"
 #include "lzma_file_writer.h"
+#include "reverse_way.h"
 #include "scoped_env.h"
 #include "scratch_dir.h"
 #include "special_files.h"
@@ -59,8 +60,8 @@ constexpr std::size_t BLOCK_BYTES = std::size_t{CACHE_BLOCK_NUMBERS} * 4;
 // Made-up words: four syllables, each picked by one base-20 digit of i. Every syllable begins
 // with a letter of its own, so no two words are alike.
 std::string word(std::uint32_t i) {
-    static const char* const syllables[20] = {"ba", "ke", "di", "lo", "mu", "ra",  "se",
-                                              "ti", "vo", "nu", "ga", "he", "pi",  "co",
+    static const char* const syllables[20] = {"ba", "ke", "di", "lo", "mu",  "ra", "se",
+                                              "ti", "vo", "nu", "ga", "he",  "pi", "co",
                                               "fe", "ju", "wa", "ze", "qui", "yo"};
     std::string w;
     for (int d = 0; d < 4; ++d) {
@@ -76,10 +77,12 @@ std::string hub(std::uint32_t i) {
     return name;
 }
 
-// 5,000 records: each root a word of its own, then four words drawn from 11,000 (roots among
-// them) and seven of 150 "hub" terms zz000 to zz149. Some 9,700 terms and 60,000 numbers:
-// the numbers and the index span 15 blocks, the index's starts three. The hubs hold more than
-// half of the numbers, so a search for all of them reads the numbers, not the index.
+// 5,000 records, each root a word of its own. The even ones hold two words drawn from 12,000
+// (roots among them), ten of 150 "hub" terms zz000 to zz149, and each of the common terms
+// zzzza to zzzzd six times; the odd ones five drawn words and no hub. Some 10,500 terms and
+// 107,500 numbers: the numbers and the index span 27 blocks, the index's starts three. The
+// common terms hold more than half of the numbers, so a search for them, or for all hubs,
+// reads the numbers rather than the index; either lists the even records alone.
 const Records& bigRecords() {
     static const Records records = [] {
         Records out;
@@ -89,12 +92,20 @@ const Records& bigRecords() {
             return (state >> 8) % bound;
         };
         for (std::uint32_t r = 0; r < 5000; ++r) {
-            std::vector<std::string> record{word(r)};
-            for (int s = 0; s < 4; ++s) {
-                record.push_back(word(next(11000)));
+            // Roots scattered over the words, so that those of any stretch of records differ
+            // in their letters as all roots do.
+            std::vector<std::string> record{word(r * 7919 % 12000)};
+            const bool hubs = r % 2 == 0;
+            for (int s = 0; s < (hubs ? 2 : 5); ++s) {
+                record.push_back(word(next(12000)));
             }
-            for (int s = 0; s < 7; ++s) {
-                record.push_back(hub(next(150)));
+            if (hubs) {
+                for (int s = 0; s < 10; ++s) {
+                    record.push_back(hub(next(150)));
+                }
+                for (int s = 0; s < 24; ++s) {
+                    record.push_back(std::string("zzzz") + static_cast<char>('a' + s % 4));
+                }
             }
             out.push_back(std::move(record));
         }
@@ -110,7 +121,8 @@ const std::string& bigText() {
 
 // The patterns of the searches, beside the probes that each load's decode picks (Probes).
 const char* const ROOT_PATTERNS[] = {"ba*", "*qui", "?e*", "*zz*", "*"};
-const char* const REVERSE_PATTERNS[] = {"zz007", "zz*", "*e*", "*", "b?ke*", "nothing"};
+const char* const REVERSE_PATTERNS[] = {"zz007", "zzzza", "zzzz?", "zz*",    "*e*",
+                                        "*",     "?*",    "b?ke*", "nothing"};
 
 // Rare terms for the reverse search, picked so that between them they read the middle of
 // each section of the index, and its first block: wherever the damage below lies, a
@@ -120,15 +132,16 @@ struct Probes {
 };
 
 std::int32_t middleOfMiddleBlock(std::int32_t count) {
-    return std::min(count - 1, termdb::blocksOf(count) / 2 * CACHE_BLOCK_NUMBERS +
-                                   CACHE_BLOCK_NUMBERS / 2);
+    return std::min(count - 1,
+                    termdb::blocksOf(count) / 2 * CACHE_BLOCK_NUMBERS + CACHE_BLOCK_NUMBERS / 2);
 }
 
 Probes probesFor(const termdb::TermData& data) {
     Probes probes;
     const std::int32_t terms = data.termCount;
     // Term k's search reads entries k and k + 1 of the index's starts.
-    for (std::int32_t k : {CACHE_BLOCK_NUMBERS / 2, (terms + 1) / 2, middleOfMiddleBlock(terms + 1)}) {
+    for (std::int32_t k :
+         {CACHE_BLOCK_NUMBERS / 2, (terms + 1) / 2, middleOfMiddleBlock(terms + 1)}) {
         probes.terms.emplace_back(data.terms[std::min(k, terms - 1)]);
     }
     // The index lists each term's records in term order, one entry a number that names it:
@@ -214,35 +227,54 @@ class Session {
     bool damageReported() const { return reloads_ > 0; }
     termdb::TermData& data() { return *data_; }
 
-    Answers answers(const Probes& probes) {
+    // The searches of one part of the answers (see partsOf), or of all of them when part is
+    // -1: the root searches, every record's synonyms, each reverse search, show all.
+    Answers answers(const Probes& probes, int part = -1) {
+        const auto wanted = [part](int p) { return part < 0 || part == p; };
         Answers a;
         a.termCount = data_->termCount;
         a.recordCount = data_->recordCount;
         a.textLength = data_->textLength;
-        for (const char* pattern : ROOT_PATTERNS) {
-            data_->findRoots(pattern);
-            a.roots.push_back(shownRootTerms());
-        }
-        termdb::SynonymList list;
-        for (std::int32_t i = 0; i < data_->recordCount; ++i) {
-            if (!list.addSynonyms(*data_, i)) {
-                EXPECT_TRUE(data_->cacheDamaged);
-                EXPECT_EQ(list.synonymCount, 0) << "a damaged record listed synonyms";
-                reload();
-                EXPECT_TRUE(list.addSynonyms(*data_, i));
+        if (wanted(0)) {
+            for (const char* pattern : ROOT_PATTERNS) {
+                data_->findRoots(pattern);
+                a.roots.push_back(shownRootTerms());
             }
-            a.synonyms.emplace_back(list.synonyms, list.synonyms + list.synonymCount);
         }
+        if (wanted(1)) {
+            termdb::SynonymList list;
+            for (std::int32_t i = 0; i < data_->recordCount; ++i) {
+                if (!list.addSynonyms(*data_, i)) {
+                    EXPECT_TRUE(data_->cacheDamaged);
+                    EXPECT_EQ(list.synonymCount, 0) << "a damaged record listed synonyms";
+                    reload();
+                    EXPECT_TRUE(list.addSynonyms(*data_, i));
+                }
+                a.synonyms.emplace_back(list.synonyms, list.synonyms + list.synonymCount);
+            }
+        }
+        int p = 2;
         for (const std::string& term : probes.terms) {
-            a.reverse.push_back(reverse(term.c_str()));
+            if (wanted(p++)) {
+                a.reverse.push_back(reverse(term.c_str()));
+            }
         }
         for (const char* pattern : REVERSE_PATTERNS) {
-            a.reverse.push_back(reverse(pattern));
+            if (wanted(p++)) {
+                a.reverse.push_back(reverse(pattern));
+            }
         }
-        data_->showAllRoots();
-        data_->shownCount = data_->recordCount;
-        a.all = shownRootTerms();
+        if (wanted(p)) {
+            data_->showAllRoots();
+            data_->shownCount = data_->recordCount;
+            a.all = shownRootTerms();
+        }
         return a;
+    }
+
+    // How many parts the answers have.
+    static int partsOf(const Probes& probes) {
+        return 3 + static_cast<int>(probes.terms.size() + std::size(REVERSE_PATTERNS));
     }
 
   private:
@@ -280,6 +312,25 @@ class Session {
     bool fromCache_ = false;
     int reloads_ = 0;
 };
+
+// The part of all answers that Session::answers gives for part.
+Answers partOf(const Answers& all, int part) {
+    Answers a;
+    a.termCount = all.termCount;
+    a.recordCount = all.recordCount;
+    a.textLength = all.textLength;
+    const auto reverse = static_cast<std::size_t>(part - 2);
+    if (part == 0) {
+        a.roots = all.roots;
+    } else if (part == 1) {
+        a.synonyms = all.synonyms;
+    } else if (reverse < all.reverse.size()) {
+        a.reverse = {all.reverse[reverse]};
+    } else {
+        a.all = all.all;
+    }
+    return a;
+}
 
 void overwrite(const fs::path& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -387,8 +438,25 @@ TEST_F(CacheTest, SecondLoadMapsTheCacheAndShowsTheSame) {
     EXPECT_TRUE(second.fromCache());
     EXPECT_EQ(difference(decoded, second.answers(probes)), "");
     EXPECT_FALSE(second.damageReported());
-    // The probes read the index of a cache, not its numbers: the check that they are rare.
-    EXPECT_NE(second.data().termRecords, nullptr);
+    // The searches take the ways the thesaurus was made for: the probes, a hub and a common
+    // term read the index, all common terms or all hubs the numbers, a dense pattern record
+    // by record.
+    termdb::TermData& data = second.data();
+    const auto wayOf = [&data](const char* pattern) {
+        data.markMatchingTerms(pattern);
+        return termdb::chooseReverseWay(data);
+    };
+    for (const std::string& term : probes.terms) {
+        EXPECT_EQ(wayOf(term.c_str()), termdb::ReverseWay::index) << term;
+    }
+    EXPECT_EQ(wayOf("zz007"), termdb::ReverseWay::index);
+    EXPECT_EQ(wayOf("zzzza"), termdb::ReverseWay::index);
+    EXPECT_EQ(wayOf("zzzz?"), termdb::ReverseWay::fewMarks);
+    EXPECT_EQ(wayOf("zz*"), termdb::ReverseWay::markLookups);
+    EXPECT_EQ(wayOf("*e*"), termdb::ReverseWay::dense);
+    // The numbers and the index span enough blocks for a damaged one in their middle.
+    EXPECT_GE(termdb::blocksOf(data.numberStarts[data.recordCount]), 8);
+    EXPECT_GE(termdb::blocksOf(data.termCount + 1), 3);
 }
 
 TEST_F(CacheTest, TurnedOffNeitherReadsNorWrites) {
@@ -446,11 +514,11 @@ struct SectionKind {
     bool checkedBlockwise;
 };
 constexpr SectionKind SECTION_KINDS[CACHE_SECTIONS] = {
-    {"header", false, false},       {"termText", true, false},
-    {"termStarts", true, false},    {"termLetters", true, false},
-    {"rootTerms", false, false},    {"numberStarts", false, false},
-    {"numberHashes", false, false}, {"startsHashes", false, false},
-    {"indexHashes", false, false},  {"numbers", true, true},
+    {"header", false, false},         {"termText", true, false},
+    {"termStarts", true, false},      {"termLetters", true, false},
+    {"rootTerms", false, false},      {"numberStarts", false, false},
+    {"numberHashes", false, false},   {"startsHashes", false, false},
+    {"indexHashes", false, false},    {"numbers", true, true},
     {"termRecordStarts", true, true}, {"termRecords", true, true}};
 
 std::vector<Damage> damages() {
@@ -515,8 +583,9 @@ void damage(const Damage& d, std::string& bytes, const Sections& s) {
 class DamagedCache : public CacheTest, public testing::WithParamInterface<Damage> {};
 
 // Whatever the damage, every answer is the decode's: the start finds it, or the search that
-// reads the damaged block reports it and runs again without the cache. Either way a sound
-// cache takes the damaged one's place.
+// reads the damaged block reports it and runs again without the cache. Each kind of search
+// is run first over a fresh load of the damaged cache, so that each meets the damage itself;
+// then a program's whole session, after which a sound cache has taken the damaged one's place.
 TEST_P(DamagedCache, AnswersAsTheDecodeAndIsReplaced) {
     const Damage& d = GetParam();
     Answers decoded;
@@ -537,6 +606,16 @@ TEST_P(DamagedCache, AnswersAsTheDecodeAndIsReplaced) {
     std::string bytes = sound;
     damage(d, bytes, s);
     ASSERT_NE(bytes, sound);
+    bool reported = false;
+    for (int part = 0; part < Session::partsOf(probes); ++part) {
+        overwrite(cache, bytes);
+        Session fresh(dataFile_);
+        EXPECT_EQ(fresh.fromCache(), d.foundBySearch);
+        EXPECT_EQ(difference(partOf(decoded, part), fresh.answers(probes, part)), "")
+            << "part " << part;
+        reported = reported || fresh.damageReported();
+    }
+    EXPECT_EQ(reported, d.foundBySearch);
     overwrite(cache, bytes);
     {
         Session second(dataFile_);
@@ -606,10 +685,10 @@ INSTANTIATE_TEST_SUITE_P(
                 [](std::string& b, const Sections& s, CacheHeader& h) {
                     setWord(b, s[4].offset + s[4].size / 2 / 4 * 4, h.termCount);
                 }},
-        Forgery{"RootBelowZero",
-                [](std::string& b, const Sections& s, CacheHeader&) { setWord(b, s[4].offset, -1); }},
-        Forgery{"NumberStartsNotFromZero",
-                [](std::string& b, const Sections& s, CacheHeader&) { setWord(b, s[5].offset, 1); }},
+        Forgery{"RootBelowZero", [](std::string& b, const Sections& s,
+                                    CacheHeader&) { setWord(b, s[4].offset, -1); }},
+        Forgery{"NumberStartsNotFromZero", [](std::string& b, const Sections& s,
+                                              CacheHeader&) { setWord(b, s[5].offset, 1); }},
         Forgery{"NumberStartsFalling",
                 [](std::string& b, const Sections& s, CacheHeader&) {
                     const std::size_t at = s[5].offset + s[5].size / 2 / 4 * 4;
@@ -653,7 +732,8 @@ TEST_P(ForgedTables, KeepEverySearchInsideTheCache) {
     for (std::int32_t i = 0; i < data.recordCount; ++i) {
         EXPECT_TRUE(list.addSynonyms(data, i));
         for (std::int32_t k = 0; k < list.synonymCount; ++k) {
-            ASSERT_TRUE(list.synonyms[k] >= text && list.synonyms[k] < text + data.termSectionLength)
+            ASSERT_TRUE(list.synonyms[k] >= text &&
+                        list.synonyms[k] < text + data.termSectionLength)
                 << "record " << i;
         }
     }
@@ -690,9 +770,7 @@ INSTANTIATE_TEST_SUITE_P(
                           return h.numberCount - 3 * static_cast<std::int32_t>(i);
                       }},
         InsideForgery{"IndexNamingNoRecord", 11,
-                      [](std::size_t i, const CacheHeader&) {
-                          return i % 2 == 0 ? -5 : 1 << 30;
-                      }},
+                      [](std::size_t i, const CacheHeader&) { return i % 2 == 0 ? -5 : 1 << 30; }},
         InsideForgery{"TermStartsPastTheText", 2,
                       [](std::size_t i, const CacheHeader& h) {
                           // The last entry, the text's length, is what a start checks.
@@ -816,7 +894,7 @@ TEST_F(CacheTest, ALoadAfterTheIdentitySettledMarksTheCacheSettled) {
     const std::string unsettled = test_support::readFile(cache);
     ASSERT_EQ(headerOf(unsettled).settled, 0u);
     const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(dataFile_.c_str(), "rb"),
-                                                                 &std::fclose);
+                                                               &std::fclose);
     ASSERT_NE(file, nullptr);
     termdb::FileIdentity identity;
     ASSERT_TRUE(termdb::identifyFile(file.get(), identity));
@@ -887,37 +965,36 @@ TEST_P(UnreadableCache, IsPassedOver) {
 INSTANTIATE_TEST_SUITE_P(
     Cache, UnreadableCache,
     testing::Values(
-        PlaceCase{"FifoInItsPlace",
-                  [](const ScratchDir& dir, const fs::path& cache, const fs::path&,
-                     const fs::path&) {
-                      const std::string fifo = test_support::makeFifo(dir, "fifo");
-                      if (fifo.empty()) {
-                          return false;
-                      }
-                      fs::rename(fifo, cache);
-                      return true;
-                  },
-                  true},
+        PlaceCase{
+            "FifoInItsPlace",
+            [](const ScratchDir& dir, const fs::path& cache, const fs::path&, const fs::path&) {
+                const std::string fifo = test_support::makeFifo(dir, "fifo");
+                if (fifo.empty()) {
+                    return false;
+                }
+                fs::rename(fifo, cache);
+                return true;
+            },
+            true},
         PlaceCase{"FolderInItsPlace",
                   [](const ScratchDir&, const fs::path& cache, const fs::path&, const fs::path&) {
                       return fs::create_directory(cache);
                   },
                   false},
-        PlaceCase{"DanglingLinkInItsPlace",
-                  [](const ScratchDir& dir, const fs::path& cache, const fs::path&,
-                     const fs::path&) {
-                      const std::string link =
-                          test_support::makeSymlink(dir, "link", (dir.path() / "gone").string());
-                      if (link.empty()) {
-                          return false;
-                      }
-                      fs::rename(link, cache);
-                      return true;
-                  },
-                  true},
+        PlaceCase{
+            "DanglingLinkInItsPlace",
+            [](const ScratchDir& dir, const fs::path& cache, const fs::path&, const fs::path&) {
+                const std::string link =
+                    test_support::makeSymlink(dir, "link", (dir.path() / "gone").string());
+                if (link.empty()) {
+                    return false;
+                }
+                fs::rename(link, cache);
+                return true;
+            },
+            true},
         PlaceCase{"CacheFolderIsAFile",
-                  [](const ScratchDir&, const fs::path&, const fs::path& folder,
-                     const fs::path&) {
+                  [](const ScratchDir&, const fs::path&, const fs::path& folder, const fs::path&) {
                       fs::remove_all(folder);
                       std::ofstream(folder) << "x";
                       return true;
