@@ -8,6 +8,14 @@
 # does, and adds Debian's hardening flags and what makes the package reproducible: CPack's
 # DEB generator gives every file, folder and archive member the time SOURCE_DATE_EPOCH and
 # the owner root, and writes them in a fixed order; the script fixes the umask.
+#
+# The Windows build gives its users a setup program and a portable zip instead
+# (windows_installer.cmake).
+if(WIN32)
+  include(${CMAKE_CURRENT_LIST_DIR}/windows_installer.cmake)
+  return()
+endif()
+
 set(QUILLARBOR_PACKAGE_MAINTAINER "Quillarbor developers <quillarbor@users.noreply.example.org>"
     CACHE STRING "Maintainer field of the Debian package")
 

@@ -1,17 +1,8 @@
 # What a Windows user is given: the four files of the program in a folder of their own
 # (dist/Quillarbor), the setup program that installs them (makensis, Debian's nsis) and the
-# same four files as a portable zip; and the test that Wine's own help viewer shows the
-# compiled help. Included by cmake/windows.cmake.
-find_package(Python3 COMPONENTS Interpreter)
-set(installer_test ${PROJECT_SOURCE_DIR}/tests/windows/installer_test.py)
-if(BUILD_TESTING AND QUILLARBOR_CHM AND Python3_Interpreter_FOUND)
-  add_test(NAME windows.help_viewer_shows_contents
-           COMMAND ${Python3_EXECUTABLE} ${installer_test} help_viewer_shows_contents
-                   --files ${CMAKE_BINARY_DIR} --artifacts ${CMAKE_BINARY_DIR}/artifacts
-                   --scratch ${CMAKE_BINARY_DIR}/help-viewer-test)
-  set_tests_properties(windows.help_viewer_shows_contents PROPERTIES SKIP_RETURN_CODE 77
-                       TIMEOUT 300 RUN_SERIAL TRUE)
-endif()
+# same four files as a portable zip. Included by Packaging.cmake in the Windows build. Where it
+# makes them it sets QUILLARBOR_DIST_DIR, QUILLARBOR_SETUP and QUILLARBOR_ZIP, for the
+# installer's tests (tests/).
 
 # The setup program wants the programs themselves.
 if(NOT TARGET quillarbor OR NOT TARGET quillarbor-cli OR NOT QUILLARBOR_CHM)
@@ -25,6 +16,7 @@ if(NOT QUILLARBOR_MAKENSIS)
 endif()
 
 set(dist_dir ${CMAKE_BINARY_DIR}/dist/Quillarbor)
+set(QUILLARBOR_DIST_DIR ${dist_dir})
 set(QUILLARBOR_SETUP ${CMAKE_BINARY_DIR}/dist/Quillarbor-${QUILLARBOR_VERSION_SHORT}-win64.exe)
 set(QUILLARBOR_ZIP ${CMAKE_BINARY_DIR}/dist/Quillarbor-${QUILLARBOR_VERSION_SHORT}-win64.zip)
 # The program's own icon, made for its resources (res/windows/resources.cmake).
@@ -62,15 +54,3 @@ add_custom_command(
   COMMENT "Making the portable zip")
 
 add_custom_target(windows_dist ALL DEPENDS ${QUILLARBOR_SETUP} ${QUILLARBOR_ZIP})
-
-if(BUILD_TESTING AND Python3_Interpreter_FOUND)
-  foreach(case installs_runs_and_uninstalls portable_zip)
-    add_test(NAME windows.installer_${case}
-             COMMAND ${Python3_EXECUTABLE} ${installer_test} ${case}
-                     --setup ${QUILLARBOR_SETUP} --zip ${QUILLARBOR_ZIP}
-                     --files ${dist_dir} --artifacts ${CMAKE_BINARY_DIR}/artifacts
-                     --scratch ${CMAKE_BINARY_DIR}/installer-test)
-    set_tests_properties(windows.installer_${case} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300
-                         RUN_SERIAL TRUE)
-  endforeach()
-endif()

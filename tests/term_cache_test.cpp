@@ -912,8 +912,9 @@ TEST_F(CacheTest, ALoadAfterTheIdentitySettledMarksTheCacheSettled) {
         ASSERT_TRUE(termdb::openTermCache(data, cache, identity, file.get(),
                                           changed + termdb::IDENTITY_SETTLED + 1));
         ASSERT_NE(data.storage.leftCache, nullptr);
-        termdb::writeLeftCache(data);
-        termdb::releaseTermData(data);
+        // As a program done with its data writes it: after the mapping is gone, which Windows
+        // needs to replace the file.
+        termdb::saveLeftCacheAndRelease(data);
     }
     const std::string settled = test_support::readFile(cache);
     ASSERT_EQ(settled.size(), unsettled.size());

@@ -20,5 +20,5 @@ foreach(case load_failure_box main_window search_copy_double_click list_keys abo
                    --prefix ${CMAKE_BINARY_DIR}/wineprefix-e2e
                    --artifacts ${CMAKE_BINARY_DIR}/artifacts)
   set_tests_properties(e2e.wine.${case} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300
-                       LABELS e2e RESOURCE_LOCK wine_e2e)
+                       LABELS "e2e;wine" RESOURCE_LOCK wine_e2e)
 endforeach()
