@@ -1,7 +1,8 @@
 // The searches over a real term data file, each beside the same sweep done with glibc's
 // fnmatch, the matcher against a pathological pattern, the reverse search of rare terms
 // against one memchr pass over the record section, the reverse search's collect over the
-// parsed record numbers against the reading of the record section that it replaces, and the
+// parsed record numbers against the reading of the record section that it replaces, the
+// pass over every number for a rare term in each version the processor runs, and the
 // parsing's share of the load.
 //
 //   search_bench [benchmark flags] [TERM_DATA_FILE]      (default: termData.lzma)
@@ -19,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "find_first_of.h"
 #include "number_list.h"
 #include "record_check.h"
 #include "record_numbers.h"
@@ -323,6 +325,27 @@ std::string rareTerm() {
     return {};
 }
 
+// The reverse search's pass over every number for one marked term (ReverseWay::fewMarks) in
+// the given version of FindFirstOf; the number of hits, the rest of each record included.
+std::int32_t findEvery(termdb::FindFirstOf find, std::int32_t term) {
+    const std::int32_t want[termdb::FEW_MARKS] = {term, term, term, term};
+    const std::int32_t total = data->numberStarts[data->recordCount];
+    std::int32_t hits = 0;
+    for (std::int32_t j = find(data->recordNumbers, 0, total, want, 1); j < total;
+         j = find(data->recordNumbers, j + 1, total, want, 1)) {
+        ++hits;
+    }
+    return hits;
+}
+
+void findFirstOfPass(benchmark::State& state, termdb::FindFirstOf find, std::int32_t term) {
+    std::int32_t hits = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(hits = findEvery(find, term));
+    }
+    state.counters["hits"] = hits;
+}
+
 // The floor for reading the record section: one pass over its bytes.
 std::int64_t countBlanks() {
     std::int64_t blanks = 0;
@@ -388,6 +411,25 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(("rare/reverse/" + rare).c_str(), reverseOurs, data,
                                      rare.c_str());
         benchmark::RegisterBenchmark(("rare/collect/" + rare).c_str(), collect, data, rare.c_str());
+        // Every version the processor runs, which must find the same numbers.
+        std::int32_t term = 0;
+        while (term < data->termCount && rare != data->terms[term]) {
+            ++term;
+        }
+        const auto versions = termdb::findFirstOfVersions();
+        for (const termdb::FindFirstOfVersion& version : versions) {
+            if (!version.runs) {
+                continue;
+            }
+            if (findEvery(version.find, term) != findEvery(versions[0].find, term)) {
+                std::fprintf(stderr, "search_bench: %s finds other numbers than %s\n", version.name,
+                             versions[0].name);
+                return 2;
+            }
+            benchmark::RegisterBenchmark(
+                ("versions/" + std::string(version.name) + "/" + rare).c_str(), findFirstOfPass,
+                version.find, term);
+        }
     }
     benchmark::RegisterBenchmark("rare/record-pass", recordPass);
     char folderTemplate[] = "/tmp/search_bench.XXXXXX";

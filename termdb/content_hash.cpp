@@ -1,23 +1,21 @@
 #include "content_hash.h"
 
-#include "xxh3_pieces.h"
+// xxHash used header-only needs no library of it in the cross build.
+#define XXH_INLINE_ALL
+#include <xxhash.h>
 
 namespace termdb {
 
-#ifdef QUILLARBOR_HASH_AVX2
-// content_hash_avx2.cpp
-std::uint64_t contentHashAvx2(const HashPiece* pieces, std::size_t count);
-#endif
-
 std::uint64_t contentHash(const HashPiece* pieces, std::size_t count) {
-#ifdef QUILLARBOR_HASH_AVX2
-    // GCC's and Clang's test checks that the system saves the AVX registers too.
-    static const bool avx2 = __builtin_cpu_supports("avx2");
-    if (avx2) {
-        return contentHashAvx2(pieces, count);
+    if (count == 1) {
+        return XXH3_64bits(pieces[0].bytes, pieces[0].size);
     }
-#endif
-    return hashPieces(pieces, count);
+    XXH3_state_t state;
+    XXH3_64bits_reset(&state);
+    for (std::size_t i = 0; i < count; ++i) {
+        XXH3_64bits_update(&state, pieces[i].bytes, pieces[i].size);
+    }
+    return XXH3_64bits_digest(&state);
 }
 
 ContentHasher::ContentHasher() : state_(XXH3_createState()) {

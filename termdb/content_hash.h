@@ -1,9 +1,4 @@
 // XXH3 (64 bits): the hash that names a data file's cache and checks the cache's content.
-//
-// A warm start hashes the whole data file and some 2 MB of the cache, which with x86-64's
-// SSE2 baseline takes longer than the rest of the start's work on the tables. On x86-64
-// Linux the hashing therefore runs on AVX2 when the processor has it, in a third of the
-// time; the hash is the same either way.
 #pragma once
 
 #include <cstddef>

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <utility>
 
-#include "in_blocks.h"
-#include "prefetch.h"
+#include "cache_check.h"
+#include "find_first_of.h"
 #include "reverse_way.h"
 #include "term_data.h"
 #include "wild_match.h"
@@ -37,11 +37,6 @@ bool TermData::findRoots(const char* pattern) {
     const std::uint32_t need = compiled.letters();
     shownCount = 0;
     for (std::int32_t i = 0; i < recordCount && shownCount >= 0; ++i) {
-        // In a large thesaurus the roots' letters lie far apart: asked for early, they come
-        // in parallel.
-        if (recordCount - i > ROOTS_AHEAD) {
-            prefetch(termLetters + rootTerms[i + ROOTS_AHEAD]);
-        }
         if ((termLetters[rootTerms[i]] & need) != need) {
             continue;
         }
@@ -97,33 +92,27 @@ bool TermData::markMatchingTerms(const char* pattern) {
 
 namespace {
 
-// How far ahead the dense reverse search fetches the numbers of a record with no marked
-// root.
-constexpr std::int32_t RECORDS_AHEAD = 32;
-
 // The number of marked terms.
 std::int32_t countMarks(const unsigned char* marks, std::int32_t termCount) {
     std::int32_t count = 0;
-    inBlocks(termCount, [&](std::int32_t k) { count += marks[k] != 0 ? 1 : 0; });
+    for (std::int32_t k = 0; k < termCount; ++k) {
+        count += marks[k] != 0 ? 1 : 0;
+    }
     return count;
 }
 
-// x86-64's baseline has SSE2 alone; on Linux the comparisons below get an AVX2 version as
-// well, which the loader picks when the processor has it: it compares twice the numbers an
-// instruction and takes a third less time.
-// (Clang clones no templates, so the template is inlined into three plain functions.)
-#if defined(__x86_64__) && defined(__linux__) && defined(__GNUC__)
-#define AVX2_WHERE_AVAILABLE __attribute__((target_clones("avx2", "default")))
+// Each version of FindFirstOf (find_first_of.h) is one function that the template below is
+// inlined into, compiled for that version's instruction set.
+#ifdef QUILLARBOR_AVX2
 #define INLINED_INTO_EACH_VERSION __attribute__((always_inline)) inline
 #else
-#define AVX2_WHERE_AVAILABLE
 #define INLINED_INTO_EACH_VERSION inline
 #endif
 
-// The index of the first number from j on (up to total) that is one of the first K entries
-// of want, or total. The comparisons of a block of 64 are written so that the compiler turns
-// them into vector instructions (64 rather than 16: the test of the block costs as much as
-// 16 comparisons); only a block with a hit is looked at one by one.
+// FindFirstOf for the first K entries of want. The comparisons of a block of 64 are written
+// so that the compiler turns them into vector instructions (64 rather than 16: the test of
+// the block costs as much as 16 comparisons); only a block with a hit is looked at one by
+// one.
 template <int K>
 INLINED_INTO_EACH_VERSION std::int32_t findFirstOf(const std::int32_t* n, std::int32_t j,
                                                    std::int32_t total,
@@ -158,22 +147,38 @@ INLINED_INTO_EACH_VERSION std::int32_t findFirstOf(const std::int32_t* n, std::i
     return total;
 }
 
-AVX2_WHERE_AVAILABLE std::int32_t findFirstOf1(const std::int32_t* n, std::int32_t j,
-                                               std::int32_t total,
-                                               const std::int32_t (&want)[FEW_MARKS]) {
-    return findFirstOf<1>(n, j, total, want);
+// Three or four marks take the comparisons of four (want repeats its first entry).
+INLINED_INTO_EACH_VERSION std::int32_t findFirstOfMarks(const std::int32_t* n, std::int32_t j,
+                                                        std::int32_t total,
+                                                        const std::int32_t (&want)[FEW_MARKS],
+                                                        int marks) {
+    static_assert(FEW_MARKS == 4);
+    return marks == 1   ? findFirstOf<1>(n, j, total, want)
+           : marks == 2 ? findFirstOf<2>(n, j, total, want)
+                        : findFirstOf<4>(n, j, total, want);
 }
 
-AVX2_WHERE_AVAILABLE std::int32_t findFirstOf2(const std::int32_t* n, std::int32_t j,
-                                               std::int32_t total,
-                                               const std::int32_t (&want)[FEW_MARKS]) {
-    return findFirstOf<2>(n, j, total, want);
+std::int32_t findFirstOfBaseline(const std::int32_t* n, std::int32_t j, std::int32_t total,
+                                 const std::int32_t (&want)[FEW_MARKS], int marks) {
+    return findFirstOfMarks(n, j, total, want, marks);
 }
 
-AVX2_WHERE_AVAILABLE std::int32_t findFirstOf4(const std::int32_t* n, std::int32_t j,
-                                               std::int32_t total,
-                                               const std::int32_t (&want)[FEW_MARKS]) {
-    return findFirstOf<4>(n, j, total, want);
+#ifdef QUILLARBOR_AVX2
+[[gnu::target("avx2")]] std::int32_t findFirstOfAvx2(const std::int32_t* n, std::int32_t j,
+                                                     std::int32_t total,
+                                                     const std::int32_t (&want)[FEW_MARKS],
+                                                     int marks) {
+    return findFirstOfMarks(n, j, total, want, marks);
+}
+#endif
+
+// The last version of findFirstOfVersions() that runs here.
+FindFirstOf chosenFindFirstOf() {
+    FindFirstOf chosen = nullptr;
+    for (const FindFirstOfVersion& version : findFirstOfVersions()) {
+        chosen = version.runs ? version.find : chosen;
+    }
+    return chosen;
 }
 
 // Calls visit(k) for every marked term k, in order, skipping unmarked stretches 8 bytes at
@@ -239,12 +244,13 @@ void collectFewMarks(TermData& data, std::int32_t markCount) {
     for (int k = markCount; k < FEW_MARKS; ++k) {
         few[k] = few[0];  // a repeat changes nothing
     }
-    const auto next = markCount == 1 ? findFirstOf1 : markCount == 2 ? findFirstOf2 : findFirstOf4;
+    static const FindFirstOf find = chosenFindFirstOf();
     const std::int32_t* const n = data.recordNumbers;
     const std::int32_t* const starts = data.numberStarts;
     const std::int32_t total = starts[data.recordCount];
     std::int32_t record = 0;
-    for (std::int32_t j = next(n, 0, total, few); j < total; j = next(n, j, total, few)) {
+    for (std::int32_t j = find(n, 0, total, few, markCount); j < total;
+         j = find(n, j, total, few, markCount)) {
         // The record that holds number j: the last whose numbers start at or before j.
         record = static_cast<std::int32_t>(
             std::upper_bound(starts + record, starts + data.recordCount + 1, j) - starts - 1);
@@ -268,23 +274,28 @@ struct MarkOf {
 };
 
 // ReverseWay::dense. Most records are listed for their root, which the root table tells
-// without reading the record's numbers at all. The numbers of each of the others are asked
-// of memory RECORDS_AHEAD records early (far apart in a large mapping, they are seldom
-// cached), so that their fetches overlap instead of coming one by one. From a cache, only
-// those records' blocks are verified.
+// without reading the record's numbers at all; only the others' numbers are read, and from
+// a cache only their blocks are verified.
 bool collectDense(TermData& data) {
     const MarkOf mark(data);
     const std::int32_t* const n = data.recordNumbers;
+    const std::int32_t total = data.numberStarts[data.recordCount];
+    // The numbers below checkedTo are verified as far as this pass reads them: a record's
+    // numbers are verified up to the end of the block they end in, so that the check runs
+    // once a block, not once a record.
+    std::int32_t checkedTo = 0;
     for (std::int32_t i = 0; i < data.recordCount; ++i) {
-        if (data.recordCount - i > RECORDS_AHEAD && mark(data.rootTerms[i + RECORDS_AHEAD]) == 0) {
-            prefetch(n + data.numberStarts[i + RECORDS_AHEAD]);
-        }
         std::int32_t j = data.numberStarts[i];
         const std::int32_t stop = data.numberStarts[i + 1];
         if (mark(data.rootTerms[i]) == 0) {
-            if (!data.numbersReadable(j, stop)) {
-                data.shownCount = 0;
-                return false;
+            if (stop > checkedTo) {
+                const std::int64_t blockEnd = (std::int64_t{stop} + CACHE_BLOCK_NUMBERS - 1) /
+                                              CACHE_BLOCK_NUMBERS * CACHE_BLOCK_NUMBERS;
+                checkedTo = static_cast<std::int32_t>(std::min<std::int64_t>(blockEnd, total));
+                if (!data.numbersReadable(j, checkedTo)) {
+                    data.shownCount = 0;
+                    return false;
+                }
             }
             // With a quarter or more of the terms marked, a marked one comes within a few
             // numbers: they are read one by one, not in blocks.
@@ -377,6 +388,17 @@ bool TermData::collectMarkedRoots() {
             return true;
     }
     return true;
+}
+
+std::span<const FindFirstOfVersion> findFirstOfVersions() {
+    static const FindFirstOfVersion versions[] = {
+        {"baseline", findFirstOfBaseline, true},
+#ifdef QUILLARBOR_AVX2
+        // GCC's and Clang's test checks that the system saves the AVX registers too.
+        {"avx2", findFirstOfAvx2, __builtin_cpu_supports("avx2") != 0},
+#endif
+    };
+    return versions;
 }
 
 void TermData::showAllRoots() {

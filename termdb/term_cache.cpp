@@ -37,7 +37,6 @@
 #include "content_hash.h"
 #include "file_mapping.h"
 #include "file_replacement.h"
-#include "in_blocks.h"
 #include "term_records.h"
 #include "term_tables.h"
 
@@ -138,8 +137,9 @@ const T* at(const char* base, std::uint64_t offset) {
 bool risesTo(const std::int32_t* starts, std::int32_t count, std::int32_t total) {
     unsigned bad =
         static_cast<unsigned>(starts[0] != 0) | static_cast<unsigned>(starts[count] != total);
-    inBlocks(count,
-             [&](std::int32_t k) { bad |= static_cast<unsigned>(starts[k + 1] < starts[k]); });
+    for (std::int32_t k = 0; k < count; ++k) {
+        bad |= static_cast<unsigned>(starts[k + 1] < starts[k]);
+    }
     return bad == 0;
 }
 
@@ -147,9 +147,9 @@ bool risesTo(const std::int32_t* starts, std::int32_t count, std::int32_t total)
 bool allBelow(const std::int32_t* values, std::int32_t count, std::int32_t limit) {
     const auto top = static_cast<std::uint32_t>(limit);
     unsigned bad = 0;
-    inBlocks(count, [&](std::int32_t k) {
+    for (std::int32_t k = 0; k < count; ++k) {
         bad |= static_cast<unsigned>(static_cast<std::uint32_t>(values[k]) >= top);
-    });
+    }
     return bad == 0;
 }
 

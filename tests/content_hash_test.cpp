@@ -1,6 +1,5 @@
-// contentHash is XXH3 of the bytes, whichever version of the hashing the processor gets and
-// however the bytes are cut into pieces: a cache written on one machine or by one build
-// names and checks the same content as any other.
+// contentHash is XXH3 of the bytes, however they are cut into pieces: a cache written on one
+// machine or by one build names and checks the same content as any other.
 #include "content_hash.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +8,7 @@
 #include <string>
 #include <vector>
 
-// The reference: xxHash compiled for the baseline, in this file alone.
+// The reference: xxHash's hash of the bytes in one piece.
 #define XXH_INLINE_ALL
 #include <xxhash.h>
 

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "cache_home.h"
+#include "find_first_of.h"
 #include "recording_host.h"
 #include "reverse_way.h"
 #include "scoped_env.h"
@@ -337,6 +339,57 @@ TEST(MarkMatchingTerms, NineStarsWarnOnceAndMarkNothing) {
     EXPECT_EQ(host.messages.size(), 1u);
     EXPECT_TRUE(std::all_of(data->termMarks, data->termMarks + data->termCount,
                             [](unsigned char mark) { return mark == 0; }));
+}
+
+// The reverse search's pass over the numbers for a few marks, in every version that this
+// processor runs, each called itself: all find what a plain search finds, whether the first
+// hit lies in the first block of 64, on either side of a block's end, in the numbers after
+// the last whole block, before the start or after the end it is given, or nowhere.
+TEST(FindFirstOf, EveryVersionThisProcessorRunsFindsWhatAPlainSearchFinds) {
+    constexpr std::int32_t COUNT = 1000;
+    std::vector<std::int32_t> numbers(COUNT);
+    for (std::int32_t i = 0; i < COUNT; ++i) {
+        numbers[i] = 5000 + i;  // each a term of its own; want names them by their place
+    }
+    // Where the marked terms stand (-1: a term that no number names).
+    const std::vector<std::vector<std::int32_t>> places = {
+        {0},       {63},         {64},         {65},           {127, 128},
+        {200, 64}, {COUNT - 1},  {-1},         {998, 5, 70},   {10, 20, 30, 40},
+        {-1, 950}, {700, -1, 3}, {-1, -1, -1}, {900, 1, 2, 65}};
+    const std::int32_t froms[] = {0, 1, 63, 64, 65, 129, 960, COUNT - 1, COUNT};
+    const std::int32_t totals[] = {COUNT, COUNT - 1, 128, 64, 1};
+    int ran = 0;
+    for (const termdb::FindFirstOfVersion& version : termdb::findFirstOfVersions()) {
+        if (!version.runs) {
+            continue;
+        }
+        ++ran;
+        for (const std::vector<std::int32_t>& at : places) {
+            std::int32_t want[termdb::FEW_MARKS] = {};
+            const int marks = static_cast<int>(at.size());
+            for (int k = 0; k < termdb::FEW_MARKS; ++k) {
+                const std::int32_t place = at[k < marks ? k : 0];
+                want[k] = place < 0 ? 1 : numbers[place];
+            }
+            for (const std::int32_t total : totals) {
+                for (const std::int32_t from : froms) {
+                    if (from > total) {
+                        continue;
+                    }
+                    const auto plain = static_cast<std::int32_t>(
+                        std::find_if(numbers.begin() + from, numbers.begin() + total,
+                                     [&](std::int32_t n) {
+                                         return std::find(want, want + marks, n) != want + marks;
+                                     }) -
+                        numbers.begin());
+                    EXPECT_EQ(version.find(numbers.data(), from, total, want, marks), plain)
+                        << version.name << ", " << marks << " marks first at " << at[0] << ", from "
+                        << from << " to " << total;
+                }
+            }
+        }
+    }
+    EXPECT_GE(ran, 1) << "the baseline runs everywhere";
 }
 
 TEST(ShowAllRoots, ListsEveryRecordAndLeavesTheCountAlone) {

@@ -1,9 +1,7 @@
 #include "cli_support.h"
 
-#include <bit>
 #include <cerrno>
 #include <cstdarg>
-#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -166,53 +164,7 @@ bool toTerminal() {
     return terminal;
 }
 
-// Appends term and a newline to pending when term is ASCII and shorter than 16 bytes, read
-// as two 8-byte words at term (all 16 bytes must be readable). A word shows its first NUL
-// and its high bits in a few instructions without a branch, where a byte loop's exit is
-// mispredicted at nearly every term: a listing of 30,000 roots went out in 0.4 ms instead
-// of 0.7. Returns false, having appended nothing, for any other term.
-bool appendShortAsciiLine(const char* term) {
-    if constexpr (std::endian::native != std::endian::little) {
-        return false;  // below, a word's first byte is its lowest
-    }
-    constexpr std::uint64_t ONES = 0x0101010101010101U;
-    constexpr std::uint64_t HIGHS = 0x8080808080808080U;
-    std::uint64_t word[2];
-    std::memcpy(word, term, sizeof word);
-    // The high bit of each NUL byte, and maybe of bytes after the first NUL, which is
-    // therefore the lowest bit set.
-    const auto nuls = [](std::uint64_t w) { return (w - ONES) & ~w & HIGHS; };
-    const std::uint64_t first = nuls(word[0]);
-    const auto length = static_cast<std::size_t>(
-        first != 0 ? std::countr_zero(first) / 8 : 8 + std::countr_zero(nuls(word[1])) / 8);
-    if (length >= sizeof word) {
-        return false;
-    }
-    // The low `bytes` bytes of a word.
-    const auto lowBytes = [](std::size_t bytes) {
-        return bytes >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * bytes)) - 1;
-    };
-    const std::uint64_t termBits =
-        (word[0] & lowBytes(length)) | (word[1] & lowBytes(length > 8 ? length - 8 : 0));
-    if ((termBits & HIGHS) != 0) {
-        return false;
-    }
-    makeRoom(sizeof word);
-    char* out = pending + pendingUsed;
-    std::memcpy(out, word, sizeof word);  // the bytes after the term are written over next
-    out[length] = '\n';
-    pendingUsed += length + 1;
-    return true;
-}
-
 }  // namespace
-
-void printTermWithin(const char* term, const char* end) {
-    if (!toTerminal() && end - term >= 16 && appendShortAsciiLine(term)) {
-        return;
-    }
-    printTerm("", term);
-}
 
 void printTerm(const char* prefix, const char* term) {
     const bool terminal = toTerminal();

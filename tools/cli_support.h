@@ -53,10 +53,6 @@ bool argumentToCp1252(const char* utf8, const char* what, std::string& out);
 // as it is.
 void printTerm(const char* prefix, const char* term);
 
-// printTerm("", term) for a term inside a buffer that ends at end: the same line, written
-// faster when 16 bytes of the buffer lie from term on (a short term is then read whole).
-void printTermWithin(const char* term, const char* end);
-
 // The term as UTF-8 with every control byte (C0, DEL, and the five unassigned bytes that
 // become C1 controls) written as \xHH in lower-case hex.
 std::string visibleTerm(std::string_view term);

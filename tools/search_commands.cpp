@@ -5,7 +5,6 @@
 #include "ascii_fold.h"
 #include "cli_commands.h"
 #include "cli_support.h"
-#include "prefetch.h"
 #include "synonym_list.h"
 #include "wild_match.h"
 
@@ -15,10 +14,7 @@ namespace {
 // Prints the roots of the current listing; the status says whether there were any.
 int printShownRoots(const termdb::TermData& data) {
     for (std::int32_t i = 0; i < data.shownCount; ++i) {
-        if (data.shownCount - i > termdb::ROOTS_AHEAD) {
-            termdb::prefetch(data.roots[data.shownRoots[i + termdb::ROOTS_AHEAD]]);
-        }
-        printTermWithin(data.roots[data.shownRoots[i]], data.text + data.termSectionLength);
+        printTerm("", data.roots[data.shownRoots[i]]);
     }
     return data.shownCount > 0 ? EXIT_FOUND : EXIT_NOTHING;
 }
