@@ -69,7 +69,8 @@ for ((i = -3; i < rounds; i++)); do
     read -r -a args <<<"$program"
     case $program in
       /bin/true) t0=${EPOCHREALTIME/./}; /bin/true; t1=${EPOCHREALTIME/./} ;;
-      wn\ *) t0=${EPOCHREALTIME/./}; "${args[@]}" >/dev/null; t1=${EPOCHREALTIME/./} ;;
+      # wn's exit status is the number of results it found, not a failure.
+      wn\ *) t0=${EPOCHREALTIME/./}; "${args[@]}" >/dev/null || true; t1=${EPOCHREALTIME/./} ;;
       *) t0=${EPOCHREALTIME/./}; "$cli" --data "$data" "${args[@]}" >/dev/null; t1=${EPOCHREALTIME/./} ;;
     esac
     ((i < 0)) || warm[$program]+="$((t1 - t0)) "
