@@ -135,7 +135,7 @@ no_slower("collect", "numbers", "text", "collect", "collect-scan")
 no_slower("reverse", "numbers", "text", "reverse", "reverse-scan")
 
 print("\nfrom a cache: through the index of each term's records (the densest patterns record by")
-print("record, with the records' letters), against the parsed numbers of a decode", end="")
+print("record, their blocks verified as they are read), against the parsed numbers of a decode", end="")
 no_slower("reverse", "index", "numbers", "reverse-cached", "reverse")
 for p in ("felicit?", "entomologic"):
     if f"floor/reverse-cached/{p}" in seconds:
