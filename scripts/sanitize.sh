@@ -20,19 +20,6 @@ export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
 # ctest gives every test a scratch cache folder; this covers anything run beside them.
 XDG_CACHE_HOME=$(mktemp -d)
 export XDG_CACHE_HOME
-log=$(mktemp)
-trap 'rm -rf "$XDG_CACHE_HOME" "$log"' EXIT
+trap 'rm -rf "$XDG_CACHE_HOME"' EXIT
 cd "$build_dir"
-# Unit and command-line tests run once: a failure there is the program's. Only the tests that
-# start an X server or a window (their labels) get one more try, for a loaded machine that
-# makes a window miss its moment; each that passed only on that try is named. The second run
-# leaves out the fixtures' setup tests, which the first has run.
-retried='^(x-server|wine)$'
-ctest=(ctest --output-on-failure --parallel "$(nproc)" --timeout 900)
-status=0
-"${ctest[@]}" --label-exclude "$retried" || status=$?
-"${ctest[@]}" --label-regex "$retried" --fixture-exclude-any '.*' --no-tests=ignore \
-  --repeat until-pass:2 | tee "$log" || status=$?
-# ctest numbers a test's first try ("3/12 Test #5: ..."), not its second.
-sed -En 's/^ +Test +#[0-9]+: ([^ ]+) [.]* *Passed .*/passed only on its retry: \1/p' "$log"
-exit "$status"
+"$root/scripts/ctest_retrying_outside.sh" 900 "$(nproc)"

@@ -20,22 +20,11 @@ cmake --build "$build_dir" --parallel "$jobs"
 
 # One persistent wineserver for the whole run, ended however the run ends.
 . "$root/scripts/wine_env.sh"
-log=$(mktemp)
-trap 'wine_stop; rm -f "$log"' EXIT
+trap 'wine_stop' EXIT
 wine_start "$build_dir"
 cd "$build_dir"
 # The window tests need an X server for Wine's windows; the end-to-end tests start their own.
 # Wine now and then fails to start a program at all on a heavily loaded machine (the test
-# ends in 0.01 s with no output): the tests that start Wine (label wine) get one more try,
-# which tells that apart from a real failure, and each that passed only on that try is
-# named. The others (the checks of the programs' import tables) run once.
-retried='^(x-server|wine)$'
-in_x=(xvfb-run -a -s "-screen 0 1280x1024x24")
-ctest=(ctest --output-on-failure --parallel "$jobs" --timeout 600)
-status=0
-"${in_x[@]}" "${ctest[@]}" --label-exclude "$retried" || status=$?
-"${in_x[@]}" "${ctest[@]}" --label-regex "$retried" --fixture-exclude-any '.*' \
-  --no-tests=ignore --repeat until-pass:2 | tee "$log" || status=$?
-# ctest numbers a test's first try ("3/12 Test #5: ..."), not its second.
-sed -En 's/^ +Test +#[0-9]+: ([^ ]+) [.]* *Passed .*/passed only on its retry: \1/p' "$log"
-exit "$status"
+# ends in 0.01 s with no output): the tests that start Wine get one more try, which tells
+# that apart from a real failure.
+"$root/scripts/ctest_retrying_outside.sh" 600 "$jobs" xvfb-run -a -s "-screen 0 1280x1024x24"
