@@ -31,6 +31,14 @@ constexpr std::int32_t blocksOf(std::int32_t count) {
                                      CACHE_BLOCK_NUMBERS);
 }
 
+// The hash of block b of count words, as the writer records it and the check compares it.
+inline std::uint64_t blockHash(const std::int32_t* words, std::int32_t count, std::int32_t b) {
+    const std::int32_t first = b * CACHE_BLOCK_NUMBERS;
+    const std::int32_t inBlock = std::min(CACHE_BLOCK_NUMBERS, count - first);
+    const HashPiece block{words + first, static_cast<std::size_t>(inBlock) * sizeof(std::int32_t)};
+    return contentHash(&block, 1);
+}
+
 // Which blocks of the checked sections have been verified.
 class CacheCheck {
   public:
@@ -54,10 +62,7 @@ class CacheCheck {
             if (done[b] != 0) {
                 continue;
             }
-            const std::int32_t first = b * CACHE_BLOCK_NUMBERS;
-            const std::int32_t count = std::min(CACHE_BLOCK_NUMBERS, s.count - first);
-            const HashPiece block{s.words + first, static_cast<std::size_t>(count) * 4};
-            if (contentHash(&block, 1) != s.hashes[b]) {
+            if (blockHash(s.words, s.count, b) != s.hashes[b]) {
                 return false;
             }
             done[b] = 1;

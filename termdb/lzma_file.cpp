@@ -53,9 +53,6 @@ bool readInto(std::FILE* file, void* out, std::size_t size, ContentHasher* hashe
     return true;
 }
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
 struct MallocFree {
     void operator()(void* block) const { std::free(block); }
 };

@@ -339,8 +339,10 @@ void collectByLookups(TermData& data) {
 
 }  // namespace
 
-ReverseWay chooseReverseWay(const TermData& data) {
-    const std::int32_t markCount = countMarks(data.termMarks, data.termCount);
+namespace {
+
+// chooseReverseWay for marks already counted.
+ReverseWay chooseWay(const TermData& data, std::int32_t markCount) {
     if (markCount == 0) {
         return ReverseWay::none;
     }
@@ -362,12 +364,19 @@ ReverseWay chooseReverseWay(const TermData& data) {
     return markCount <= FEW_MARKS ? ReverseWay::fewMarks : ReverseWay::markLookups;
 }
 
+}  // namespace
+
+ReverseWay chooseReverseWay(const TermData& data) {
+    return chooseWay(data, countMarks(data.termMarks, data.termCount));
+}
+
 // Each record's numbers were parsed once by the load, so every way but the index reads
 // 4-byte numbers instead of their digits; at a hit the record is listed and the rest of it
 // skipped.
 bool TermData::collectMarkedRoots() {
     shownCount = 0;
-    const ReverseWay way = chooseReverseWay(*this);
+    const std::int32_t markCount = countMarks(termMarks, termCount);
+    const ReverseWay way = chooseWay(*this, markCount);
     // The ways that read every number verify them all first.
     if ((way == ReverseWay::fewMarks || way == ReverseWay::markLookups) &&
         !numbersReadable(0, numberStarts[recordCount])) {
@@ -379,7 +388,7 @@ bool TermData::collectMarkedRoots() {
         case ReverseWay::index:
             return collectThroughIndex(*this);
         case ReverseWay::fewMarks:
-            collectFewMarks(*this, countMarks(termMarks, termCount));
+            collectFewMarks(*this, markCount);
             return true;
         case ReverseWay::dense:
             return collectDense(*this);

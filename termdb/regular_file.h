@@ -16,6 +16,11 @@ struct RegularFile {
     int error = 0;            // the errno value of a failed open; EISDIR for a directory
 };
 
+// Closes an opened file when it goes: std::unique_ptr<std::FILE, FileCloser>.
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
 // Opens path for reading, never waiting: a FIFO without a writer is refused at once, like
 // every other kind of file that is not regular, directories included.
 // On Windows path is UTF-8 and opened with the wide API, so any name can be reached.

@@ -42,28 +42,30 @@
 
 namespace termdb {
 
-bool TermData::numbersReadable(std::int32_t begin, std::int32_t end) const {
-    if (cacheCheck == nullptr) {
+namespace {
+
+// Whether entries [begin, end) of the section may be read; a failed block marks the cache
+// damaged for good.
+bool readable(const TermData& data, CheckedSection section, std::int32_t begin, std::int32_t end) {
+    if (data.cacheCheck == nullptr) {
         return true;
     }
-    cacheDamaged = cacheDamaged || !cacheCheck->check(CheckedSection::numbers, begin, end);
-    return !cacheDamaged;
+    data.cacheDamaged = data.cacheDamaged || !data.cacheCheck->check(section, begin, end);
+    return !data.cacheDamaged;
+}
+
+}  // namespace
+
+bool TermData::numbersReadable(std::int32_t begin, std::int32_t end) const {
+    return readable(*this, CheckedSection::numbers, begin, end);
 }
 
 bool TermData::indexStartsReadable(std::int32_t begin, std::int32_t end) const {
-    if (cacheCheck == nullptr) {
-        return true;
-    }
-    cacheDamaged = cacheDamaged || !cacheCheck->check(CheckedSection::indexStarts, begin, end);
-    return !cacheDamaged;
+    return readable(*this, CheckedSection::indexStarts, begin, end);
 }
 
 bool TermData::indexReadable(std::int32_t begin, std::int32_t end) const {
-    if (cacheCheck == nullptr) {
-        return true;
-    }
-    cacheDamaged = cacheDamaged || !cacheCheck->check(CheckedSection::indexRecords, begin, end);
-    return !cacheDamaged;
+    return readable(*this, CheckedSection::indexRecords, begin, end);
 }
 
 namespace {
@@ -187,10 +189,7 @@ bool readHeader(const char* bytes, std::size_t size, CacheHeader& h) {
 std::vector<std::uint64_t> blockHashes(const std::int32_t* numbers, std::int32_t count) {
     std::vector<std::uint64_t> hashes(blockCount(count));
     for (std::size_t b = 0; b < hashes.size(); ++b) {
-        const auto first = static_cast<std::int32_t>(b) * CACHE_BLOCK_NUMBERS;
-        const std::int32_t inBlock = std::min(CACHE_BLOCK_NUMBERS, count - first);
-        const HashPiece block{numbers + first, static_cast<std::size_t>(inBlock) * 4};
-        hashes[b] = contentHash(&block, 1);
+        hashes[b] = blockHash(numbers, count, static_cast<std::int32_t>(b));
     }
     return hashes;
 }
@@ -313,7 +312,6 @@ bool adoptTermCache(TermData& data, const char* bytes, std::size_t size,
     data.cacheDamaged = false;
     data.text = bytes + l.termText;
     data.textLength = h.textLength;
-    data.termSectionLength = h.termSectionLength;
     data.termCount = h.termCount;
     data.recordCount = h.recordCount;
     data.longestRecord = h.longestRecord;
@@ -486,8 +484,7 @@ bool resealTermCache(std::string& bytes) {
         const std::vector<std::uint64_t> fresh =
             blockHashes(reinterpret_cast<const std::int32_t*>(bytes.data() + words), count);
         if (!fresh.empty()) {  // a section without numbers has no hashes, and no buffer
-            std::memcpy(bytes.data() + hashes, fresh.data(),
-                        fresh.size() * sizeof(std::uint64_t));
+            std::memcpy(bytes.data() + hashes, fresh.data(), fresh.size() * sizeof(std::uint64_t));
         }
     };
     rehash(l.numberHashes, l.numbers, h.numberCount);

@@ -235,7 +235,6 @@ bool buildTermTablesAsDecoded(TermData& data, GrowingText& growing) {
     // In the block just made.
     std::memcpy(const_cast<std::int32_t*>(data.termStarts), termTable.get(),
                 (static_cast<std::size_t>(termCount) + 1) * sizeof(std::int32_t));
-    data.termSectionLength = static_cast<std::int32_t>(dot - begin);
     data.recordCount = recordCount;
     linkTermViews(data, begin);
     fillTermLetters(data);
@@ -345,10 +344,6 @@ bool cacheTurnedOff() {
     return off != nullptr && off[0] != '\0' && std::strcmp(off, "0") != 0;
 }
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
 // How a load goes: whether it may read the cache, whether it verifies all of a cache at once
 // (else its searches verify it as they read), when it writes one, and what runs beside a
 // decode.
@@ -360,7 +355,7 @@ struct LoadWay {
 };
 
 // The load of fileName: from a sound cache of it, else decoded, with meanwhile (if any)
-// running beside the cache's whole verification or the decode.
+// running beside the decode.
 bool loadFrom(TermData& data, const char* fileName, LoadWay way) {
     releaseTermData(data);
     data.termCount = 0;
@@ -384,8 +379,8 @@ bool loadFrom(TermData& data, const char* fileName, LoadWay way) {
             cachePath = folder + "/" + cacheFileName(before);
         }
     }
-    // The window verifies the whole cache at once, which takes about half a millisecond: it
-    // then never meets a damaged block in a search. That is too short for meanwhile to run
+    // The window verifies the whole cache at once, which takes about a millisecond: it then
+    // never meets a damaged block in a search. That is too short for meanwhile to run
     // beside, whose readying would only hold the window up.
     if (!cachePath.empty() && way.readCache &&
         openTermCache(data, cachePath, before, file.get(), started)) {

@@ -74,11 +74,11 @@ struct TermData {
     RootTable roots;  // roots[i]: the root term of record i; roots[recordCount] null
 
     // The text (textLength bytes, not NUL-terminated): decoded on the heap, or from a cache,
-    // which holds the term section alone. Terms lie in its first termSectionLength bytes,
-    // each ended by a NUL. Released by releaseTermData.
+    // which holds the terms alone. Terms lie in its first termStarts[termCount] bytes, each
+    // ended by a NUL. Released by releaseTermData.
     const char* text = nullptr;
-    std::int32_t termSectionLength = 0;
-    const std::int32_t* termStarts = nullptr;  // [termCount + 1] each term's offset in text
+    // [termCount + 1] each term's offset in text, then the end of the last term's NUL
+    const std::int32_t* termStarts = nullptr;
 
     // Query results (queries.cpp). After loading, shownRoots[i] = i for 0..recordCount;
     // shownCount and termMarks are set by the queries before anything reads them.

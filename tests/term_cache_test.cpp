@@ -733,7 +733,7 @@ TEST_P(ForgedTables, KeepEverySearchInsideTheCache) {
         EXPECT_TRUE(list.addSynonyms(data, i));
         for (std::int32_t k = 0; k < list.synonymCount; ++k) {
             ASSERT_TRUE(list.synonyms[k] >= text &&
-                        list.synonyms[k] < text + data.termSectionLength)
+                        list.synonyms[k] < text + data.termStarts[data.termCount])
                 << "record " << i;
         }
     }

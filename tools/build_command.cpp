@@ -1,5 +1,5 @@
-// build: a thesaurus text or a MyThes file to a term data file. Messages go to standard error; on success
-// nothing is printed. Nothing the user had is damaged: SOURCE is only read, OUT is checked
+// build: a thesaurus text or a MyThes file to a term data file. Messages go to standard error; on
+// success nothing is printed. Nothing the user had is damaged: SOURCE is only read, OUT is checked
 // first and replaced only by a complete file (output_file.h).
 #include <cerrno>
 #include <cstdio>
@@ -29,10 +29,6 @@ constexpr std::int64_t MAX_SOURCE_BYTES = std::numeric_limits<std::int32_t>::max
 void reportFileError(const char* action, const char* path, const char* why) {
     printError("quillarbor-cli: cannot %s '%s': %s\n", action, path, why);
 }
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
 
 // The whole of an open source, read in blocks and never beyond MAX_SOURCE_BYTES (a file
 // that grows while it is read is cut off there and refused). Null after reporting why.
@@ -76,7 +72,7 @@ TermSource convert(const std::string& bytes, const char* source, SourceFormat fo
 
 int build(const char* source, const char* out, SourceFormat format) {
     const termdb::RegularFile opened = termdb::openRegularFile(source);
-    const std::unique_ptr<std::FILE, FileCloser> file(opened.file);
+    const std::unique_ptr<std::FILE, termdb::FileCloser> file(opened.file);
     if (!file) {
         reportFileError("read", source,
                         opened.error != 0 ? std::strerror(opened.error) : "not a regular file");
