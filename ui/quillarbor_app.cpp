@@ -8,6 +8,7 @@
 #include "cp1252.h"
 #include "program_name.h"
 #include "quillarbor_dlg.h"
+#include "toolkit/handover.h"
 #include "toolkit/message_box.h"
 
 // F1 is the layer's standard Help command, left to the layer's default handler.
@@ -21,7 +22,8 @@ namespace {
 
 constexpr const char* PROGRAM = PROGRAM_NAME;
 
-constexpr const char* USAGE_LINE = "[--data FILE] | --version | --help";
+constexpr const char* USAGE_LINE =
+    "[--data FILE] [--new-window] [--selection | --clipboard | [--] WORD...] | --version | --help";
 
 constexpr const char* HELP_TEXT =
     "Quillarbor: an offline thesaurus in a window.\n"
@@ -29,6 +31,18 @@ constexpr const char* HELP_TEXT =
     "  --data FILE, --data=FILE\n"
     "      Reads the term data from FILE instead of termData.lzma in the working\n"
     "      directory, or else in the installed data folder.\n"
+    "  WORD...\n"
+    "      Opens the window with the words, joined by one blank, in the word field and\n"
+    "      their root words found, as if typed and Enter pressed. Words after \"--\" may\n"
+    "      begin with '-'.\n"
+    "  --selection\n"
+    "      Looks up the first line of the desktop's selection (the text last selected),\n"
+    "      or of the clipboard when nothing is selected. On Windows: the clipboard.\n"
+    "  --clipboard\n"
+    "      Looks up the first line of the clipboard.\n"
+    "  --new-window\n"
+    "      Opens a window of its own. Otherwise a start with a word hands it to the\n"
+    "      Quillarbor window already open on this display, which looks it up, and ends.\n"
     "  --version\n"
     "      Prints the version and ends.\n"
     "  --help\n"
@@ -68,25 +82,37 @@ bool CQuillarborApp::ParseCommandLine() {
             dataGiven = true;
             continue;
         }
-        if (argument == "--" && i + 1 == m_arguments.size()) {
+        if (argument == "--") {
+            for (++i; i < m_arguments.size(); ++i) {
+                takeLookUpArgument(m_arguments[i], true);
+            }
             break;
         }
-        if (argument == "--") {
-            return usageError("unexpected argument '" + m_arguments[i + 1] + "'");
+        if (takeLookUpArgument(argument, !argument.starts_with("-") || argument == "-")) {
+            continue;
         }
         return usageError(
             (argument.starts_with("-") ? "unknown option '" : "unexpected argument '") + argument +
             "'");
     }
+    if (!lookUpError.empty()) {
+        return usageError(lookUpError);
+    }
     return true;
 }
 
 bool CQuillarborApp::InitInstance() {
+    std::string text = lookUpText();
+    if (handedOver(text)) {
+        return false;
+    }
     MessageBoxHost host;
     termdb::setMessageHost(&host);
     auto dialog = std::make_unique<CQuillarborDlg>(dataGiven ? dataFile.c_str() : nullptr);
+    dialog->LookUpAtStart(std::move(text));
     m_pMainWnd = dialog.get();
     dialog->DoModal();
+    StopListeningForHandOvers();
     m_pMainWnd = nullptr;
     dialog.reset();
     termdb::setMessageHost(nullptr);

@@ -40,6 +40,8 @@ const MessageMapOf<CQuillarborDlg> CQuillarborDlg::messageMap{
         {WM_COMMAND, LBN_DBLCLK, IDC_ROOT_LIST, &CQuillarborDlg::OnRootDblClk},
         {WM_COMMAND, LBN_COPYKEY, IDC_SYNONYM_LIST, &CQuillarborDlg::OnCopySynonym},
         {WM_COMMAND, LBN_COPYKEY, IDC_ROOT_LIST, &CQuillarborDlg::OnCopyRoot},
+        {WM_HANDED_OVER, 0, 0, &CQuillarborDlg::OnHandedOver},
+        {WM_ENABLE, 0, 0, &CQuillarborDlg::OnEnable},
     }};
 
 CQuillarborDlg::CQuillarborDlg(const char* dataFile) : CDialog(IDD_MAIN_DIALOG), wordText() {
@@ -106,6 +108,7 @@ bool CQuillarborDlg::OnInitDialog() {
     }
 
     GetDlgItem(IDC_WORD)->SetFocus();
+    startLookUps();
     return false;
 }
 

@@ -22,6 +22,10 @@ class CQuillarborDlg : public CDialog {
     explicit CQuillarborDlg(const char* dataFile = nullptr);
     ~CQuillarborDlg() override;
 
+    // Looks utf8Text up as the window opens, before it shows, as a later start's word is
+    // (lookup_commands.cpp); an empty text looks nothing up. Call it before DoModal.
+    void LookUpAtStart(std::string utf8Text) { startText = std::move(utf8Text); }
+
   protected:
     const MessageMap* GetMessageMap() const override { return &messageMap; }
     void DoDataExchange(CDataExchange* pDX) override;
@@ -45,6 +49,13 @@ class CQuillarborDlg : public CDialog {
     void OnCopyRoot();     // Ctrl+C in the root list: the selected root, whole
     void OnSynonymDblClk();
     void OnRootDblClk();
+
+    // Words from outside the window (lookup_commands.cpp): the start's own, then those that
+    // later starts hand over; each is put into the word field and searched for as Enter does.
+    static constexpr unsigned WM_HANDED_OVER = WM_APP + 0x51;
+    void startLookUps();  // from OnInitDialog
+    void OnHandedOver();
+    void OnEnable(unsigned enabled, LPARAM);  // a modal box has closed
 
     static const MessageMapOf<CQuillarborDlg> messageMap;
 
@@ -76,4 +87,9 @@ class CQuillarborDlg : public CDialog {
     termdb::SynonymList synonymList;  // the synonyms of the chosen root
     // True while the root list holds only "[no matches]", a line that stands for no record.
     bool noMatchesShown = false;
+    std::string startText;    // UTF-8: the start's own word, until it is looked up
+    std::string pendingText;  // UTF-8: a word handed over while a modal box was up
+    bool lookUpPending = false;
+    int pumping = 0;  // the depth of pumpMessages passes running now
+    void lookUpPendingText();
 };

@@ -261,7 +261,14 @@ void CQuillarborDlg::OnRootDblClk() {
 }
 
 void CQuillarborDlg::pumpMessages() {
+    ++pumping;
     DispatchPendingMessages();
+    --pumping;
+    // A word handed over inside the pass waits for the handler that is running now; the
+    // message loop looks it up once that handler is done.
+    if (pumping == 0 && lookUpPending) {
+        PostMessage(WM_ENABLE, 1);
+    }
 }
 
 void CQuillarborDlg::showWorking() {

@@ -1,6 +1,7 @@
 ; The Windows setup program: Quillarbor.exe, quillarbor-cli.exe, termData.lzma,
 ; Quillarbor.chm and LICENSE into Program Files\Quillarbor, a Start-menu shortcut that starts
-; the program in that folder (it opens its data and its help by plain name), an entry in Apps &
+; the program in that folder (it opens its data and its help by plain name), a second one,
+; "Look up in Quillarbor", that looks up the clipboard's word on a key, an entry in Apps &
 ; features and an uninstaller that takes all of it away again, with the uninstalling user's
 ; cache. The finish page offers to start the program. /S installs and uninstalls silently,
 ; and a silent install starts nothing.
@@ -20,6 +21,12 @@ SetDateSave off
 !define NAME "Quillarbor"
 !define PUBLISHER "The Quillarbor developers"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\${NAME}"
+!define LOOKUP_NAME "Look up in ${NAME}"
+; The look-up shortcut's key. Shift with Ctrl types nothing on any common layout (Ctrl with Alt
+; is AltGr on many European keyboards, where Ctrl+Alt+Q types @), and F7 is the key that
+; office programs give their thesaurus.
+!define LOOKUP_KEY "CONTROL|SHIFT|F7"
+!define LOOKUP_KEY_TEXT "Ctrl+Shift+F7"
 
 Name "${NAME} ${VERSION}"
 OutFile "${OUTFILE}"
@@ -49,6 +56,9 @@ VIAddVersionKey "LegalCopyright" "MIT License; thesaurus data in the public doma
 ; A box "Run Quillarbor", ticked; the page, and so the start, never comes in a silent install.
 !define MUI_FINISHPAGE_RUN
 !define MUI_FINISHPAGE_RUN_FUNCTION StartProgram
+!define MUI_FINISHPAGE_TEXT "${NAME} has been installed.$\r$\n$\r$\nTo look up a word from any \
+program, copy it and press ${LOOKUP_KEY_TEXT}: the Start-menu shortcut \
+$\"${LOOKUP_NAME}$\" has that key, and its Properties change it."
 !insertmacro MUI_PAGE_FINISH
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
@@ -85,6 +95,10 @@ Section "Quillarbor"
   SetOutPath "$INSTDIR"
   CreateShortCut "$SMPROGRAMS\${NAME}.lnk" "$INSTDIR\Quillarbor.exe" "" \
     "$INSTDIR\Quillarbor.exe" 0 SW_SHOWNORMAL "" "Offline thesaurus"
+  ; The clipboard's first line, handed to the window that is open or looked up in a new one.
+  CreateShortCut "$SMPROGRAMS\${LOOKUP_NAME}.lnk" "$INSTDIR\Quillarbor.exe" "--clipboard" \
+    "$INSTDIR\Quillarbor.exe" 0 SW_SHOWNORMAL "${LOOKUP_KEY}" \
+    "Look up the copied word in ${NAME}"
 
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${NAME}"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
@@ -110,6 +124,7 @@ Section "Uninstall"
   ; The program writes nothing into its folder, so it is empty now.
   RMDir "$INSTDIR"
   Delete "$SMPROGRAMS\${NAME}.lnk"
+  Delete "$SMPROGRAMS\${LOOKUP_NAME}.lnk"
   DeleteRegKey HKLM "${UNINSTALL_KEY}"
 
   ; The cache both programs keep in %LOCALAPPDATA%\Quillarbor, of the user who uninstalls.

@@ -66,12 +66,14 @@ class Run(ProgramRun):
     file beside it only when data is given. With apart, the program and its files lie in a
     folder of their own, self.folder, and the working directory is another one; viewer puts
     the stand-in hh.exe and a Quillarbor.chm beside the program, planted puts another pair
-    into the working directory. env adds to Wine's environment."""
+    into the working directory. env adds to Wine's environment; arguments follow the program's
+    name."""
 
     START_TIMEOUT = 60  # Wine's first window in a fresh prefix is slow
     EXIT_TIMEOUT = 20
 
-    def __init__(self, x, args, data=True, viewer=False, apart=False, planted=False, env=None):
+    def __init__(self, x, args, data=True, viewer=False, apart=False, planted=False, env=None,
+                 arguments=()):
         super().__init__(x, "quillarbor-wine-e2e-")
         self.folder = os.path.join(self.cwd, "program") if apart else self.cwd
         os.makedirs(self.folder, exist_ok=True)
@@ -83,7 +85,7 @@ class Run(ProgramRun):
         if planted:
             self.place_viewer(args, self.cwd, "planted")
         program = os.path.join(self.folder, "Quillarbor.exe") if apart else "Quillarbor.exe"
-        self.start(["wine", program], dict(wine_env(x, args.prefix), **(env or {})))
+        self.start(["wine", program, *arguments], dict(wine_env(x, args.prefix), **(env or {})))
 
     @staticmethod
     def place_viewer(args, folder, whose):
@@ -321,10 +323,74 @@ def case_help(x, args):
         run.close()
 
 
+def copied_field(x, window):
+    """The word field's text: after a search it has the focus, all of it selected."""
+    subprocess.run(["xclip", "-selection", "clipboard", "-i", "/dev/null"], env=x.env(),
+                   timeout=10)
+    x.xdotool("windowfocus", "--sync", str(window.id))
+    x.xdotool("key", "--clearmodifiers", "ctrl+c")
+    deadline, seen = time.monotonic() + 5, None
+    while time.monotonic() < deadline and not seen:
+        seen = wait_for_clipboard(x, "", timeout=0.2)
+    return seen
+
+
+def wait_for_field(x, window, expected, timeout=20):
+    deadline, seen = time.monotonic() + timeout, None
+    while time.monotonic() < deadline:
+        seen = copied_field(x, window)
+        if seen == expected:
+            break
+        time.sleep(0.3)
+    return seen
+
+
+def handed_over(x, args, arguments):
+    """Starts Quillarbor.exe with arguments beside the running window and checks that it ends
+    with status 0 without a window of its own."""
+    second = Run(x, args, arguments=arguments)
+    try:
+        status = second.wait_for_exit(timeout=60)
+        check(status == 0, f"{arguments}: exit status {status}\n{second.printed()}")
+        mapped = [e for e in second.windows() if e.kind == "map" and e.name == TITLE]
+        check(not mapped, f"{arguments} opened a window:\n{describe(mapped)}")
+    finally:
+        second.close()
+
+
+def case_hand_over(x, args):
+    """A start with a word opens the window with the word searched; a second start with a word,
+    and one with --clipboard, hand theirs to that window (WM_COPYDATA) and end at once."""
+    require_tools("xclip")
+    first = Run(x, args, arguments=["abandon"])
+    try:
+        window, _ = main_window(x, args, first, "wine-lookup-first.png")
+        got = wait_for_field(x, window, "abandon")
+        check(got == "abandon", f"started with 'abandon', the word field holds {got!r}")
+        handed_over(x, args, ["Zoo"])
+        got = wait_for_field(x, window, "zoo")
+        check(got == "zoo", f"after 'Zoo' was handed over the word field holds {got!r}")
+        shot = os.path.join(args.artifacts, "wine-lookup-handed-over.png")
+        image = settled_screenshot(x, window, shot, lambda im: shown(window, im))
+        roots, synonyms = shown(window, image)
+        check(roots == 1 and synonyms > 3, f"after 'zoo' the lists show {roots} and {synonyms} "
+                                           f"lines (see {shot})")
+        subprocess.run(["xclip", "-selection", "clipboard", "-i"], input=b"  happy\r\nsad",
+                       env=x.env(), timeout=10, check=True)
+        handed_over(x, args, ["--clipboard"])
+        got = wait_for_field(x, window, "happy")
+        check(got == "happy", f"after --clipboard the word field holds {got!r}")
+        check(first.proc.poll() is None, f"the first window ended: {first.ended()}")
+        x.press(window.id, "Escape")
+        check(first.wait_for_exit() == 0, "exit status after Escape")
+    finally:
+        first.close()
+
+
 CASES = {"load_failure_box": case_load_failure_box, "main_window": case_main_window,
          "search_copy_double_click": case_search_copy_double_click,
          "list_keys": case_list_keys,
-         "about_box": case_about_box, "help": case_help}
+         "about_box": case_about_box, "help": case_help, "hand_over": case_hand_over}
 
 
 def main():

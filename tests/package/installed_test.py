@@ -213,7 +213,12 @@ def case_window_options(args):
             ("--help", ["--help"], 0, "usage: quillarbor [--data FILE]", ""),
             ("unknown option", ["--bogus"], 2, "", "quillarbor: unknown option '--bogus'\n"
                                                    "usage: quillarbor [--data FILE]"),
-            ("an operand", ["words"], 2, "", "quillarbor: unexpected argument 'words'"),
+            ("a word beside --selection", ["--selection", "words"], 2, "",
+             "quillarbor: a WORD and --selection or --clipboard exclude each other"),
+            ("--selection beside --clipboard", ["--clipboard", "--selection"], 2, "",
+             "quillarbor: --selection and --clipboard exclude each other"),
+            # A word is no usage error: the window that would look it up needs a display.
+            ("a word without a display", ["words"], 2, "", "quillarbor: no display"),
             ("--data without FILE", ["--data"], 2, "", "quillarbor: --data needs a FILE"),
         ]
         for name, options, status, out, err in rows:

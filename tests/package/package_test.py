@@ -170,6 +170,8 @@ def case_layout(args):
             ("the README", os.path.join(share, "doc/quillarbor/README.md.gz"), False),
             ("the bash completion",
              os.path.join(share, "bash-completion/completions/quillarbor-cli"), False),
+            ("the window's bash completion",
+             os.path.join(share, "bash-completion/completions/quillarbor"), False),
             ("lintian's overrides", os.path.join(share, "lintian/overrides/quillarbor"), False),
         ] + [(f"help page {p}", os.path.join(data_dir, "help", p), False) for p in pages] + [
             (f"manual page {page}", manual_page(args, page), False) for page in MANUAL_PAGES]
@@ -385,7 +387,7 @@ def check_debian_gzip(path):
 
 def case_manual_pages(args):
     """Both manual pages are gzip -9n, format without a warning from man, give whatis a
-    name line, and quillarbor-cli's page documents every option its --help names."""
+    name line, and each documents every option its program's --help names."""
     with Unpacked(args) as u:
         for page in MANUAL_PAGES:
             path = u.path(manual_page(args, page))
@@ -414,6 +416,16 @@ def case_manual_pages(args):
                     and f"\\fB{c}\\fR" not in source and f".BI {c} " not in source]
         check(not missing, f"quillarbor-cli(1) does not document {missing}")
 
+        # The window's page, every option of its --help likewise.
+        with gzip.open(u.path(manual_page(args, "quillarbor")), "rt", encoding="utf-8") as f:
+            source = f.read()
+        done = subprocess.run([u.installed("bin/quillarbor"), "--help"],
+                              capture_output=True, text=True, timeout=60)
+        check(done.returncode == 0, f"quillarbor --help: status {done.returncode}")
+        options = sorted(set(re.findall(r"(?<![\w-])--[a-z][a-z0-9-]*", done.stdout)))
+        missing = [o for o in options if o.replace("-", "\\-") not in source]
+        check(not missing, f"quillarbor(1) does not document {missing}")
+
 
 # The completion cases: the command line typed, the cursor at its end, and the words that
 # bash would offer. Files in the scratch folder: termData.lzma, fr.lzma, words.txt and the
@@ -436,6 +448,16 @@ COMPLETIONS = [
     ("nothing after OUT", "quillarbor-cli build words.txt out.lzma ", []),
     ("no options after --", "quillarbor-cli roots -- --", []),
     ("only --help for info", "quillarbor-cli info --", ["--help"]),
+    ("the window's options", "quillarbor --",
+     ["--clipboard", "--data", "--help", "--new-window", "--selection", "--version"]),
+    ("the window's term files after --data", "quillarbor --data ", ["fr.lzma", "sub/",
+                                                                      "termData.lzma"]),
+    ("no second source beside --selection", "quillarbor --selection --",
+     ["--data", "--help", "--new-window", "--version"]),
+    ("no source beside a word", "quillarbor happy --",
+     ["--data", "--help", "--new-window", "--version"]),
+    ("nothing offered for a word", "quillarbor ", []),
+    ("no options after the window's --", "quillarbor -- --", []),
 ]
 
 
@@ -461,16 +483,17 @@ def case_bash_completion(args):
         for name in ("termData.lzma", "fr.lzma", "words.txt"):
             open(os.path.join(folder, name), "w").close()
         os.mkdir(os.path.join(folder, "sub"))
-        script = u.path(os.path.join(args.prefix,
-                                     "share/bash-completion/completions/quillarbor-cli"))
         wrong = []
         for name, line, want in COMPLETIONS:
             words = comp_words(line)
+            # Each program's completion, loaded as bash-completion does: by the program's name.
+            script = u.path(os.path.join(args.prefix, "share/bash-completion/completions",
+                                         words[0]))
             program = (f"source {shlex.quote(loader)}; source {shlex.quote(script)}; "
                        f"COMP_WORDS=({' '.join(shlex.quote(w) for w in words)}); "
                        f"COMP_CWORD={len(words) - 1}; COMP_LINE={shlex.quote(line)}; "
                        f"COMP_POINT={len(line)}; COMP_TYPE=9; COMP_KEY=9; "
-                       "_quillarbor_cli quillarbor-cli "
+                       f"_{words[0].replace('-', '_')} {words[0]} "
                        f"{shlex.quote(words[-1])} {shlex.quote(words[-2])}; "
                        "printf '%s\\n' \"${COMPREPLY[@]}\"")
             done = subprocess.run(["bash", "--norc", "--noprofile", "-c", program], cwd=folder,

@@ -30,6 +30,10 @@ from xsession import XSession  # noqa: E402
 FILES = ["Quillarbor.exe", "quillarbor-cli.exe", "termData.lzma", "Quillarbor.chm", "LICENSE"]
 INSTALL_DIR = r"C:\Program Files\Quillarbor"
 SHORTCUT = r"ProgramData/Microsoft/Windows/Start Menu/Programs/Quillarbor.lnk"
+LOOKUP_SHORTCUT = r"ProgramData/Microsoft/Windows/Start Menu/Programs/Look up in Quillarbor.lnk"
+# The look-up shortcut's key as a shell link holds it: the virtual key (VK_F7) in the low byte,
+# the modifiers (HOTKEYF_SHIFT 1 | HOTKEYF_CONTROL 2) in the high one.
+LOOKUP_HOTKEY = 0x0376
 UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Quillarbor"
 START_TIMEOUT = 60
 SETUP_TITLE = "Quillarbor 3.2.1 Setup"
@@ -123,8 +127,15 @@ class Wine:
 
 
 def shortcut_strings(path):
-    """The working folder and the target of a shell link (.lnk) file: the string data after
-    the header, the ID list and the link info, each a count of UTF-16 units and the text."""
+    """The target, the working folder and the relative path of a shell link (.lnk) file."""
+    target, strings, _ = shortcut_fields(path)
+    return target, strings.get("workdir", ""), strings.get("relative", "")
+
+
+def shortcut_fields(path):
+    """The target, the string data ({"workdir": ..., "args": ...}) and the hotkey of a shell
+    link (.lnk) file: the strings follow the header, the ID list and the link info, each a
+    count of UTF-16 units and the text; the hotkey is the header's word at 0x40."""
     with open(path, "rb") as f:
         data = f.read()
     check(len(data) > 0x4C and data[:4] == b"\x4c\x00\x00\x00", f"{path} is no shell link")
@@ -155,7 +166,7 @@ def shortcut_strings(path):
             # Some writers count the terminating NUL too.
             strings[name] = raw.decode("utf-16-le" if unicode else "latin-1").rstrip("\0")
             at += 2 + count * width
-    return target, strings.get("workdir", ""), strings.get("relative", "")
+    return target, strings, struct.unpack_from("<H", data, 0x40)[0]
 
 
 def same_bytes(a, b):
@@ -201,6 +212,16 @@ def case_installs_runs_and_uninstalls(args):
         check(target.lower() == (INSTALL_DIR + r"\Quillarbor.exe").lower(),
               f"the shortcut starts {target!r}")
         check(workdir.lower() == INSTALL_DIR.lower(), f"the shortcut starts in {workdir!r}")
+        # The look-up shortcut: the same program on the clipboard's word, with its key.
+        lookup = os.path.join(wine.prefix, "drive_c", LOOKUP_SHORTCUT)
+        check(os.path.isfile(lookup), "no Start menu shortcut 'Look up in Quillarbor'")
+        target, strings, hotkey = shortcut_fields(lookup)
+        check(target.lower() == (INSTALL_DIR + r"\Quillarbor.exe").lower(),
+              f"the look-up shortcut starts {target!r}")
+        check(strings.get("args") == "--clipboard",
+              f"the look-up shortcut's arguments are {strings.get('args')!r}")
+        check(hotkey == LOOKUP_HOTKEY,
+              f"the look-up shortcut's key is 0x{hotkey:04x}, expected 0x{LOOKUP_HOTKEY:04x}")
 
         entry = wine.registry_values(UNINSTALL_KEY)
         for name, want in (("DisplayName", "Quillarbor"), ("DisplayVersion", "3.2.1"),
@@ -245,9 +266,9 @@ def case_installs_runs_and_uninstalls(args):
         # The uninstaller returns at once and finishes a moment later: poll, don't sleep.
         wine.run(INSTALL_DIR + r"\Uninstall.exe", "/S", timeout=120)
         gone = wait_until(lambda: not os.path.exists(folder) and not os.path.exists(link) and
-                          not os.path.exists(cache) and
+                          not os.path.exists(lookup) and not os.path.exists(cache) and
                           not wine.registry_values(UNINSTALL_KEY), 30)
-        left = [p for p in (folder, link, cache) if os.path.exists(p)]
+        left = [p for p in (folder, link, lookup, cache) if os.path.exists(p)]
         check(gone, f"left behind after uninstalling: {left}, registry "
                     f"{wine.registry_values(UNINSTALL_KEY)}")
         check(os.path.isfile(other), f"the uninstall removed {other}, another program's")

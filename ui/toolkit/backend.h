@@ -59,6 +59,9 @@ void comboDelete(HWND combo, int index);
 void comboSelect(HWND combo, int index);  // the entry's text fills the field; -1 empties it
 void comboSetEditSel(HWND combo, int start, int end);  // start -1: nothing selected
 void comboLimitText(HWND combo, int maxChars);         // 0: no limit
+// Replaces the field's whole text with text through the field's own filter and limit, as a
+// paste over all of it would.
+void comboPasteField(HWND combo, const char* text);
 
 // Dialogs. The dialog's window is made hidden, then its controls one by one in template
 // order, at positions the layer computed in pixels from the base units.

@@ -41,3 +41,11 @@ class CClipboard {
     static bool GetText(std::string& text);
     static bool Close();
 };
+
+// Which of the desktop's texts ReadDesktopText reads: the clipboard, or the primary selection
+// (the text last selected, on X11 and Wayland; where the platform has none, the clipboard).
+enum class DesktopText { Clipboard, Selection };
+
+// The desktop's text as UTF-8, read without opening the clipboard for the program; empty when
+// it holds no text or cannot be read.
+std::string ReadDesktopText(DesktopText which);

@@ -154,6 +154,10 @@ void CComboBox::LimitText(int maxChars) {
     backend::comboLimitText(GetSafeHwnd(), std::max(maxChars, 0));
 }
 
+void CComboBox::PasteIntoField(const char* text) {
+    backend::comboPasteField(GetSafeHwnd(), text != nullptr ? text : "");
+}
+
 void CComboBox::writeText(const char* text) {
     // A term of the data can be far longer than a field can show: cut before the backend
     // converts and lays it out.

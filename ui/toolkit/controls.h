@@ -78,6 +78,10 @@ class CComboBox : public CWnd {
     // Limits what can be typed or pasted into the edit field to maxChars characters (0: no
     // limit). A longer text set by program stays; it just cannot grow.
     void LimitText(int maxChars);
+    // Replaces the edit field's whole text with text as if it were pasted over it: only its
+    // first line, without control characters, lowercased with CBS_LOWERCASE and cut at the
+    // LimitText limit, just as typed text would be.
+    void PasteIntoField(const char* text);
 
   private:
     void writeText(const char* text) override;

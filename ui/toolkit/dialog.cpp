@@ -66,6 +66,9 @@ LRESULT CDialog::DoModal() {
         modalRuns().push_back({this, ownerWindow != nullptr ? owner : nullptr});
         backend::runModal(state_->window, ownerWindow, state_->ended);
         modalRuns().pop_back();
+        if (ownerWindow != nullptr) {
+            owner->PostMessage(WM_ENABLE, 1);
+        }
     }
     const int result = state_->result;
     state_.reset();

@@ -3,7 +3,8 @@
 // DoModal builds the window and its controls from the template, runs OnInitDialog, centres
 // the window (over its owner, else on the screen), shows it and runs a modal loop until
 // EndDialog, then destroys the window. The owner is the parent given, else the
-// application's main window; it takes no input while the dialog is up.
+// application's main window; it takes no input while the dialog is up, and once the dialog
+// is closed it gets WM_ENABLE (wParam 1) posted.
 //
 // Default behaviour: Enter presses the default button (or the focused push button), Escape
 // sends IDCANCEL, the close box SC_CLOSE, which the default processing turns into

@@ -51,6 +51,7 @@ using HICON = IconHandle*;
 using HMENU = MenuHandle*;
 
 // Messages
+inline constexpr UINT WM_ENABLE = 0x000A;  // wParam: 1 once the window takes input again
 inline constexpr UINT WM_PAINT = 0x000F;
 inline constexpr UINT WM_ICONERASEBKGND = 0x0027;  // wParam: the device context to erase
 inline constexpr UINT WM_QUERYDRAGICON = 0x0037;   // result: the HICON to drag

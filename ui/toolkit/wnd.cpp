@@ -88,11 +88,14 @@ int CWnd::MessageBox(const char* text, const char* caption, unsigned type) {
         caption = app != nullptr && app->m_pszAppName != nullptr ? app->m_pszAppName : "";
     }
     text = text != nullptr ? text : "";
+    int result = IDOK;
     if (app != nullptr) {
-        return app->DoMessageBox(m_hWnd, text, caption, type);
+        result = app->DoMessageBox(m_hWnd, text, caption, type);
+    } else {
+        backend::messageBox(m_hWnd, text, caption, type);
     }
-    backend::messageBox(m_hWnd, text, caption, type);
-    return IDOK;
+    PostMessage(WM_ENABLE, 1);
+    return result;
 }
 
 LRESULT CWnd::DefWindowProc(unsigned message, WPARAM wParam, LPARAM lParam) {

@@ -61,8 +61,8 @@ class CWnd : public CCmdTarget {
     bool PostMessage(unsigned message, WPARAM wParam = 0, LPARAM lParam = 0);
 
     // A message box owned by this window, which takes no input while the box is up and
-    // gets the focus back afterwards. A null caption stands for the application's name.
-    // Returns IDOK once the box is closed.
+    // gets the focus back afterwards, and WM_ENABLE (wParam 1) posted. A null caption
+    // stands for the application's name. Returns IDOK once the box is closed.
     int MessageBox(const char* text, const char* caption = nullptr, unsigned type = MB_OK);
 
     // The modal dialog that this window is waiting for, the one opened last when dialogs

@@ -90,3 +90,15 @@ bool CClipboard::Close() {
     clipboardOpen = false;
     return true;
 }
+
+std::string ReadDesktopText(DesktopText which) {
+    qt_backend::ensureApplication();
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (clipboard == nullptr) {
+        return {};
+    }
+    const QClipboard::Mode mode = which == DesktopText::Selection && clipboard->supportsSelection()
+                                      ? QClipboard::Selection
+                                      : QClipboard::Clipboard;
+    return clipboard->text(mode).toStdString();
+}

@@ -144,3 +144,9 @@ void backend::comboLimitText(HWND window, int maxChars) {
         combo->setLimit(maxChars);
     }
 }
+
+void backend::comboPasteField(HWND window, const char* text) {
+    if (ComboWidget* combo = comboOf(window)) {
+        combo->pasteFieldText(toQString(text));
+    }
+}

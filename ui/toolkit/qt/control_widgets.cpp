@@ -129,6 +129,13 @@ void ComboWidget::setFieldText(const QString& text) {
     fitLimit();
 }
 
+void ComboWidget::pasteFieldText(const QString& text) {
+    // Emptied first, the field's maximum length is the limit again (fitLimit); insert then
+    // takes the text as a paste does, cut at that length and through the validator.
+    lineEdit()->clear();
+    lineEdit()->insert(text);
+}
+
 namespace {
 
 // The drop-down of an empty list: a frame as wide as the combo box, one line high, that

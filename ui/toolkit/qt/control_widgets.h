@@ -110,6 +110,9 @@ class ComboWidget final : public QComboBox {
     void setLimit(int maxChars);  // 0: no limit
     // Sets the field's text by program; a text longer than the limit is kept whole.
     void setFieldText(const QString& text);
+    // Replaces the field's text as a paste over all of it does: through the filter and the
+    // limit.
+    void pasteFieldText(const QString& text);
 
     void showPopup() override;
 

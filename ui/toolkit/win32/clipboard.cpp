@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform.h"
+#include "utf16_text.h"
 #include "wide_text.h"
 #include "wnd.h"
 
@@ -133,4 +134,24 @@ bool CClipboard::Close() {
     }
     clipboardOpen = false;
     return CloseClipboard() != FALSE;
+}
+
+// Windows has no primary selection: both read the clipboard.
+std::string ReadDesktopText(DesktopText) {
+    std::string text;
+    // Another program may hold the clipboard open for a moment; a few tries wait it out.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        if (OpenClipboard(nullptr)) {
+            if (HANDLE handle = GetClipboardData(CF_UNICODETEXT)) {
+                if (const auto* wide = static_cast<const wchar_t*>(GlobalLock(handle))) {
+                    text = utf16::narrow(wide);
+                    GlobalUnlock(handle);
+                }
+            }
+            CloseClipboard();
+            break;
+        }
+        Sleep(10);
+    }
+    return text;
 }

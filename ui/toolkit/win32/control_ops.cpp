@@ -104,3 +104,21 @@ void backend::comboLimitText(HWND combo, int maxChars) {
         SendMessageW(combo, CB_LIMITTEXT, static_cast<WPARAM>(maxChars), 0);
     }
 }
+
+void backend::comboPasteField(HWND combo, const char* text) {
+    HWND field = combo != nullptr ? FindWindowExW(combo, nullptr, L"Edit", nullptr) : nullptr;
+    if (field == nullptr) {
+        return;
+    }
+    // The edit field itself keeps a paste to one line and lowercases it (CBS_LOWERCASE); the
+    // control characters it would keep are left out here, as the Qt backend's filter does.
+    std::string kept;
+    for (const char* c = text; *c != '\0' && *c != '\n' && *c != '\r'; ++c) {
+        const auto byte = static_cast<unsigned char>(*c);
+        if (byte >= 0x20 && byte != 0x7F) {
+            kept += *c;
+        }
+    }
+    SendMessageW(field, EM_SETSEL, 0, -1);
+    SendMessageW(field, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(toWide(kept).c_str()));
+}

@@ -10,6 +10,7 @@
 #include "dialog.h"
 #include "dialog_template_ex.h"
 #include "dialog_window.h"
+#include "handover_receiver.h"
 #include "list_keys.h"
 #include "wide_text.h"
 
@@ -57,6 +58,14 @@ INT_PTR CALLBACK dialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         case WM_COMMAND:
             dialog.SendMessage(WM_COMMAND, wParam, lParam);
             return TRUE;
+        case WM_COPYDATA: {
+            LRESULT answer = 0;
+            if (!receiveHandOver(window, lParam, &answer)) {
+                return FALSE;
+            }
+            SetWindowLongPtrW(window, DWLP_MSGRESULT, answer);
+            return TRUE;
+        }
         case WM_SYSCOMMAND: {
             const SysCommand outer = currentSysCommand;
             currentSysCommand = {window, wParam, lParam};
