@@ -285,19 +285,22 @@ TEST(CliBuild, ReportsRunningOutOfMemory) {
     EXPECT_EQ(listing(dir.path()), (std::vector<std::string>{"termData.lzma", "words.txt"}));
 }
 
-TEST(CliBuild, WarnsAboutALongRecordAndStillBuilds) {
+TEST(CliBuild, BuildsALongRecordThatIsListedWhole) {
     std::string line = "root";
-    for (int i = 1; i < termdb::SYNONYM_SLOTS; ++i) {
+    std::string listed = "root\n";
+    for (int i = 1; i < 2000; ++i) {
         line += ",w" + std::to_string(i);
+        listed += "w" + std::to_string(i) + "\n";
     }
     const ScratchDir dir;
     const std::string source = dir.write("long.txt", "a,b\r\n" + line + "\r\n");
     const std::string out = (dir.path() / "termData.lzma").string();
-    const auto result = runProgram(QUILLARBOR_CLI, {"build", source, out});
-    EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.err,
-              source + ":2: warning: record of 1500 entries; only the first 1499 can be listed\n");
-    EXPECT_TRUE(decodeLzmaAlone(readFile(out)).has_value());
+    const auto built = runProgram(QUILLARBOR_CLI, {"build", source, out});
+    EXPECT_EQ(built.status, 0);
+    EXPECT_EQ(built.err, "");
+    const auto shown = runProgram(QUILLARBOR_CLI, {"--data", out, "synonyms", "root"});
+    EXPECT_EQ(shown.status, 0) << shown.err;
+    EXPECT_EQ(shown.out, listed);
 }
 
 enum class SourceKind {

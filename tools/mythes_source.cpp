@@ -169,7 +169,6 @@ class MythesParser {
     bool parse(std::size_t firstLine, Failure& failure);
 
     TermCollector collector;
-    std::vector<std::string> warnings;
     MythesLeftOut leftOut;
     std::size_t entryCount = 0;
     std::size_t entriesNotCp1252 = 0;  // entries left out for their word's letters
@@ -294,7 +293,7 @@ bool MythesParser::parse(std::size_t firstLine, Failure& failure) {
         ++entryCount;
         entriesNotCp1252 += fate == Fate::NotCp1252 ? 1 : 0;
         if (keep) {
-            collector.addTerm(root);
+            collector.addRoot(root);
         } else {
             ++leftOut.entries;
         }
@@ -344,10 +343,7 @@ bool MythesParser::parse(std::size_t firstLine, Failure& failure) {
             }
         }
         if (keep) {
-            const std::size_t length = collector.endRecord();
-            if (length > MAX_LISTED_ENTRIES) {
-                warnings.push_back(longRecordWarning(sourceName_, entryLine, length));
-            }
+            collector.endRecord();
         }
     }
     leftOut.notCp1252 = notCp1252_.size();
@@ -428,7 +424,6 @@ MythesSource convertMythesSource(std::string_view source, std::string_view sourc
         converted.error = tooLargeError(sourceName, length);
         return result;
     }
-    converted.warnings = std::move(parser.warnings);
     if (result.leftOut.any()) {
         converted.warnings.push_back(leftOutSummary(sourceName, result.leftOut));
     }
