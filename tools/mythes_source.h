@@ -12,7 +12,8 @@
 // are dropped from it; a synonym whose annotation calls it an antonym is left out, since it
 // is no synonym. Left out and counted are also: terms that Windows-1252 cannot hold, terms
 // holding '.' or NUL (which the term data cannot hold), and every entry whose word is left
-// out, with its meanings. Entries with the same word stay separate records, as in build.
+// out, with its meanings. Entries with the same word make one record: the synonyms of the
+// later ones follow those of the first, each once.
 #pragma once
 
 #include <cstddef>
