@@ -136,6 +136,20 @@ const std::vector<Command>& commands() {
                  }
                  return buildCommand(call.operands[0], call.operands[1], call.has("--utf8"));
              }},
+        {.name = "thesauri",
+         .options = {},
+         .operandNames = "",
+         .operands = 0,
+         .readsData = false,
+         .description =
+             "Lists the thesauri on this machine, one a line: its name, its locale code and\n"
+             "its path, separated by tabs (aligned on a terminal). It looks for .lzma and\n"
+             ".dat files in your own folder, $XDG_DATA_HOME/quillarbor or\n"
+             "~/.local/share/quillarbor (on Windows %APPDATA%\\Quillarbor), then for the\n"
+             "MyThes thesauri in /usr/share/mythes and in LibreOffice's dictionaries, then\n"
+             "for the installed termData.lzma; each file is listed once. build --mythes\n"
+             "turns a MyThes file into a term data file for --data.\n",
+         .run = [](const Invocation&) { return thesauriCommand(); }},
     };
     return table;
 }

@@ -7,6 +7,7 @@
 
 #include "charset_convert.h"
 #include "cp1252.h"
+#include "mythes_header.h"
 #include "source_lines.h"
 
 namespace quillarbor_cli {
@@ -41,23 +42,6 @@ std::optional<Encoding> ownEncoding(std::string_view name) {
         return Encoding::Cp1252;
     }
     return std::nullopt;
-}
-
-// A name of an encoding holds letters, digits and a few marks; anything else on the first
-// line means the file does not begin with one.
-bool looksLikeEncodingName(std::string_view name) {
-    if (name.empty() || name.size() > 40) {
-        return false;
-    }
-    for (const char c : name) {
-        const bool allowed = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
-                             (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.' ||
-                             c == ':' || c == ' ';
-        if (!allowed) {
-            return false;
-        }
-    }
-    return true;
 }
 
 // The offset of the first byte of line that begins no valid UTF-8 character, or npos.
@@ -368,7 +352,7 @@ MythesSource convertMythesSource(std::string_view source, std::string_view sourc
     }
     std::size_t at = 0;
     const std::string_view name = trimBlanks(nextLine(text, at));
-    if (!looksLikeEncodingName(name)) {
+    if (!termdb::namesEncoding(name)) {
         return fail(1,
                     "the first line names no encoding (a MyThes file begins with one, such as "
                     "UTF-8 or ISO8859-1)");

@@ -340,7 +340,7 @@ def case_manual_pages(args):
                               capture_output=True, text=True, timeout=60)
         check(done.returncode == 0, f"quillarbor-cli --help: status {done.returncode}")
         options = sorted(set(re.findall(r"(?<![\w-])--[a-z][a-z0-9-]*", done.stdout)))
-        commands = ("info", "roots", "reverse", "synonyms", "build")
+        commands = ("info", "roots", "reverse", "synonyms", "build", "thesauri")
         missing = [o for o in options if o.replace("-", "\\-") not in source]
         missing += [c for c in commands if f".B {c}\n" not in source
                     and f"\\fB{c}\\fR" not in source and f".BI {c} " not in source]
@@ -351,7 +351,8 @@ def case_manual_pages(args):
 # bash would offer. Files in the scratch folder: termData.lzma, fr.lzma, words.txt and the
 # folder sub/.
 COMPLETIONS = [
-    ("the commands", "quillarbor-cli ", ["build", "info", "reverse", "roots", "synonyms"]),
+    ("the commands", "quillarbor-cli ", ["build", "info", "reverse", "roots", "synonyms",
+                                          "thesauri"]),
     ("a command begun", "quillarbor-cli r", ["reverse", "roots"]),
     ("the options before a command", "quillarbor-cli --", ["--data", "--help", "--version"]),
     ("the term files after --data", "quillarbor-cli --data ", ["fr.lzma", "sub/",
@@ -368,6 +369,8 @@ COMPLETIONS = [
     ("nothing after OUT", "quillarbor-cli build words.txt out.lzma ", []),
     ("no options after --", "quillarbor-cli roots -- --", []),
     ("only --help for info", "quillarbor-cli info --", ["--help"]),
+    ("only --help for thesauri", "quillarbor-cli thesauri --", ["--help"]),
+    ("no operand for thesauri", "quillarbor-cli thesauri ", []),
 ]
 
 
