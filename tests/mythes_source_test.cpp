@@ -15,8 +15,8 @@
 
 namespace {
 
-using quillarbor_cli::convertMythesSource;
-using quillarbor_cli::MythesLeftOut;
+using termdb::convertMythesSource;
+using termdb::MythesLeftOut;
 using Records = std::vector<std::vector<std::string>>;
 
 constexpr std::string_view SOURCE_NAME = "th_xx.dat";

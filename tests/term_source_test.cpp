@@ -15,9 +15,9 @@
 
 namespace {
 
-using quillarbor_cli::convertTermSource;
-using quillarbor_cli::SourceEncoding;
-using quillarbor_cli::TermNumbering;
+using termdb::convertTermSource;
+using termdb::SourceEncoding;
+using termdb::TermNumbering;
 
 constexpr std::string_view SOURCE_NAME = "words.txt";
 

@@ -30,29 +30,15 @@ void reportFileError(const char* action, const char* path, const char* why) {
     printError("quillarbor-cli: cannot %s '%s': %s\n", action, path, why);
 }
 
-// The whole of an open source, read in blocks and never beyond MAX_SOURCE_BYTES (a file
-// that grows while it is read is cut off there and refused). Null after reporting why.
+// The whole of an open source, never read beyond MAX_SOURCE_BYTES (a file that grows while
+// it is read is cut off there and refused). Null after reporting why.
 std::optional<std::string> readSource(std::FILE* file, std::int64_t size, const char* path) {
-    if (size > MAX_SOURCE_BYTES) {
-        reportFileError("read", path, "it is larger than the 2 GiB a term data text may hold");
-        return std::nullopt;
-    }
     std::string bytes;
-    bytes.reserve(static_cast<std::size_t>(size));
-    char block[1 << 16];
-    for (;;) {
-        const std::size_t got = std::fread(block, 1, sizeof block, file);
-        if (static_cast<std::int64_t>(bytes.size() + got) > MAX_SOURCE_BYTES) {
-            reportFileError("read", path, "it is larger than the 2 GiB a term data text may hold");
-            return std::nullopt;
-        }
-        bytes.append(block, got);
-        if (got < sizeof block) {
-            break;
-        }
-    }
-    if (std::ferror(file)) {
-        reportFileError("read", path, std::strerror(errno));
+    const int error = termdb::readWholeFile(file, size, MAX_SOURCE_BYTES, bytes);
+    if (error != 0) {
+        reportFileError("read", path,
+                        error < 0 ? "it is larger than the 2 GiB a term data text may hold"
+                                  : std::strerror(error));
         return std::nullopt;
     }
     return bytes;
@@ -60,14 +46,14 @@ std::optional<std::string> readSource(std::FILE* file, std::int64_t size, const 
 
 enum class SourceFormat { Text, TextUtf8, Mythes };
 
-TermSource convert(const std::string& bytes, const char* source, SourceFormat format) {
+termdb::TermSource convert(const std::string& bytes, const char* source, SourceFormat format) {
     if (format == SourceFormat::Mythes) {
-        return convertMythesSource(bytes, source).converted;
+        return termdb::convertMythesSource(bytes, source).converted;
     }
-    return convertTermSource(
+    return termdb::convertTermSource(
         bytes, source,
-        {.encoding =
-             format == SourceFormat::TextUtf8 ? SourceEncoding::Utf8 : SourceEncoding::Cp1252});
+        {.encoding = format == SourceFormat::TextUtf8 ? termdb::SourceEncoding::Utf8
+                                                      : termdb::SourceEncoding::Cp1252});
 }
 
 int build(const char* source, const char* out, SourceFormat format) {
@@ -89,7 +75,7 @@ int build(const char* source, const char* out, SourceFormat format) {
         return EXIT_USAGE;
     }
 
-    const TermSource converted = convert(*bytes, source, format);
+    const termdb::TermSource converted = convert(*bytes, source, format);
     for (const std::string& warning : converted.warnings) {
         printError("%s\n", warning.c_str());
     }

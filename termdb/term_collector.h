@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-namespace quillarbor_cli {
+namespace termdb {
 
 enum class TermNumbering {
     ByUse,              // shortest record section: the more often a term occurs, the fewer
@@ -79,4 +79,4 @@ class TermCollector {
     std::size_t repeatsDropped_ = 0;
 };
 
-}  // namespace quillarbor_cli
+}  // namespace termdb

@@ -6,7 +6,7 @@
 
 #include "term_text_writer.h"
 
-namespace quillarbor_cli {
+namespace termdb {
 
 std::string located(std::string_view sourceName, std::size_t line, std::string_view what) {
     std::string out(sourceName);
@@ -130,14 +130,14 @@ std::size_t TermCollector::write(std::string& out, TermNumbering numbering) cons
     }
 
     out.clear();
-    termdb::appendTermSection(out, termsInOrder);
+    appendTermSection(out, termsInOrder);
     std::vector<std::int32_t> record;
     for (std::size_t r = 0; r < recordCount_; ++r) {
         record.clear();
         forEachEntry(r, [&](std::int32_t entry) { record.push_back(numberOf[entry]); });
-        termdb::appendRecord(out, record);
+        appendRecord(out, record);
     }
-    termdb::appendTextEnd(out);
+    appendTextEnd(out);
     // The loader counts the text's length in a 32-bit signed integer.
     const std::size_t length = out.size();
     if (length > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
@@ -147,4 +147,4 @@ std::size_t TermCollector::write(std::string& out, TermNumbering numbering) cons
     return length;
 }
 
-}  // namespace quillarbor_cli
+}  // namespace termdb

@@ -17,12 +17,17 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "term_source.h"
 
-namespace quillarbor_cli {
+namespace termdb {
+
+// Raised with every change to what convertMythesSource makes of a file: the cache of a
+// MyThes file records the rules that made it and is used only under the same (term_cache.h).
+inline constexpr std::uint32_t MYTHES_RULES = 1;
 
 struct MythesLeftOut {
     std::size_t notCp1252 = 0;  // distinct terms with a character that Windows-1252 lacks
@@ -50,4 +55,4 @@ struct MythesSource {
 MythesSource convertMythesSource(std::string_view source, std::string_view sourceName,
                                  TermNumbering numbering = TermNumbering::ByUse);
 
-}  // namespace quillarbor_cli
+}  // namespace termdb

@@ -10,7 +10,7 @@
 #include "mythes_header.h"
 #include "source_lines.h"
 
-namespace quillarbor_cli {
+namespace termdb {
 
 namespace {
 
@@ -352,7 +352,7 @@ MythesSource convertMythesSource(std::string_view source, std::string_view sourc
     }
     std::size_t at = 0;
     const std::string_view name = trimBlanks(nextLine(text, at));
-    if (!termdb::namesEncoding(name)) {
+    if (!namesEncoding(name)) {
         return fail(1,
                     "the first line names no encoding (a MyThes file begins with one, such as "
                     "UTF-8 or ISO8859-1)");
@@ -417,4 +417,4 @@ MythesSource convertMythesSource(std::string_view source, std::string_view sourc
     return result;
 }
 
-}  // namespace quillarbor_cli
+}  // namespace termdb

@@ -5,7 +5,7 @@
 #include "cp1252.h"
 #include "source_lines.h"
 
-namespace quillarbor_cli {
+namespace termdb {
 
 namespace {
 
@@ -138,4 +138,4 @@ TermSource convertTermSource(std::string_view source, std::string_view sourceNam
     result.repeatsDropped = collector.repeatsDropped();
     return result;
 }
-}  // namespace quillarbor_cli
+}  // namespace termdb
