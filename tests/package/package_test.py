@@ -172,8 +172,9 @@ def case_layout(args):
         check(not problems, "\n  ".join(["missing from the package:", *problems]))
 
         entry_path, entry = u.entry()
+        # No Path: a start from the menu must reach the thesaurus the user chose last.
         got = (entry.get("Exec", "").split(" ")[0], entry.get("Path"))
-        want = (os.path.join(args.prefix, "bin/quillarbor"), data_dir)
+        want = (os.path.join(args.prefix, "bin/quillarbor"), None)
         check(got == want, f"{entry_path}: Exec and Path are {got}, expected {want}")
         metainfo = [f for f in files if f.startswith(prefix + "share/metainfo/")
                     and f.endswith(".metainfo.xml")]
@@ -253,7 +254,8 @@ def case_program_starts(args):
         _, entry = u.entry()
         program = u.path(entry["Exec"].split(" ")[0])
         check(os.path.isfile(program), f"the entry's program {entry['Exec']} is not in the package")
-        check_starts_and_escapes(x, program, u.path(entry["Path"]), TITLE, START_TIMEOUT)
+        check_starts_and_escapes(x, program, u.installed("share/quillarbor"), TITLE,
+                                 START_TIMEOUT)
 
 
 def case_help_opens(args):

@@ -178,7 +178,9 @@ def case_installs_runs_and_uninstalls(args):
         target, workdir, _ = shortcut_strings(link)
         check(target.lower() == (INSTALL_DIR + r"\Quillarbor.exe").lower(),
               f"the shortcut starts {target!r}")
-        check(workdir.lower() == INSTALL_DIR.lower(), f"the shortcut starts in {workdir!r}")
+        # In the user's folder, not the program's: a termData.lzma in the working folder
+        # would come before the thesaurus the user chose last.
+        check(workdir == "%USERPROFILE%", f"the shortcut starts in {workdir!r}")
 
         entry = wine.registry_values(UNINSTALL_KEY)
         for name, want in (("DisplayName", "Quillarbor"), ("DisplayVersion", "3.2.1"),
