@@ -21,7 +21,9 @@ set(QUILLARBOR_PACKAGE_MAINTAINER "Quillarbor developers <quillarbor@users.norep
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME quillarbor)
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+# The version the programs show, "3.2.1": the project's fourth part is the Windows
+# version block's alone.
+set(CPACK_PACKAGE_VERSION ${QUILLARBOR_VERSION_SHORT})
 set(CPACK_PACKAGE_VENDOR Quillarbor)
 set(CPACK_PACKAGE_CONTACT ${QUILLARBOR_PACKAGE_MAINTAINER})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "offline thesaurus of English words and phrases")
@@ -39,13 +41,17 @@ set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
 set(CPACK_STRIP_FILES ON)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-# The package's own revision: Quillarbor 3.2.1.0 packaged once, 3.2.1.0-1. It goes with the
+# The package's own revision: Quillarbor 3.2.1 packaged once, 3.2.1-1. It goes with the
 # newest entry of res/debian/changelog, which says what changed in the packaging.
 set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_PACKAGE_SECTION text)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${QUILLARBOR_HOMEPAGE})
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# dpkg-shlibdeps finds the libraries the programs link, not what Qt loads at run time. Qt's
+# GUI library only recommends qt6-qpa-plugins, its package of platform plugins, and an
+# install without recommends must still open the window, so it is depended on by hand.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-qpa-plugins)
 # Help opens its pages through xdg-open. When it cannot, it says why in a notification
 # (notify-send) or else in a message window: xmessage of x11-utils, which any X desktop can
 # show, is the last resort, so it is recommended beside xdg-utils.

@@ -22,8 +22,13 @@ endif()
 list(JOIN names "\n" exports)
 set(definitions ${OUT}.def)
 file(WRITE ${definitions} "LIBRARY ${DLL}\nEXPORTS\n${exports}\n")
+# dlltool names the library's symbols after OUT as it is given: by its file name alone, in its
+# folder, so that no build folder's path goes into the programs that link it.
+get_filename_component(folder ${OUT} DIRECTORY)
+get_filename_component(name ${OUT} NAME)
 execute_process(COMMAND ${DLLTOOL} --input-def ${definitions} --dllname ${DLL}
-                        --output-delaylib ${OUT}
+                        --output-delaylib ${name}
+                WORKING_DIRECTORY ${folder}
                 RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "${DLLTOOL} could not make ${OUT}")

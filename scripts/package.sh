@@ -10,7 +10,7 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build_dir=$(realpath -m "${1:-$root/build-deb}")
 
-"$root/scripts/setup.sh" --packages-only >&2
+"$root/scripts/setup.sh" --for package --packages-only >&2
 
 # As dpkg-buildpackage does: the modes of what the build makes (the .deb's own members too)
 # do not follow the caller's umask.
@@ -38,7 +38,7 @@ if [ -f "$build_dir/CMakeCache.txt" ]; then
   cmake --build "$build_dir" --target clean >&2
 fi
 CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)} \
-  "$root/scripts/setup.sh" "$build_dir" -DCMAKE_INSTALL_PREFIX=/usr \
+  "$root/scripts/setup.sh" --for package "$build_dir" -DCMAKE_INSTALL_PREFIX=/usr \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF -DQUILLARBOR_BENCH=OFF \
   "-DCMAKE_CXX_FLAGS=$cxxflags" "-DCMAKE_EXE_LINKER_FLAGS=$ldflags" >&2
 cd "$build_dir"

@@ -36,6 +36,9 @@ wine_start() {
   # Windows that no window manager handles: the tests' X servers have none, and a managed
   # window waits 2 s for one each time it is hidden.
   wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+  # Help looks for hh.exe in the system folders too, and Wine puts its own viewer there: the
+  # tests' prefix has none, so that a test's "no viewer" means none.
+  rm -f "$WINEPREFIX/drive_c/windows/hh.exe" "$WINEPREFIX/drive_c/windows/system32/hh.exe"
 }
 
 # Ends the persistent server of our prefix and every Wine process in it, and waits for them.

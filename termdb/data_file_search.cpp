@@ -65,7 +65,7 @@ std::string workingDirectory() {
 
 }  // namespace
 
-std::string installedDataFolder() {
+std::string runningProgramFolder() {
 #ifdef _WIN32
     // The .exe's own path, in a buffer grown until it fits (paths may exceed MAX_PATH).
     std::wstring path(MAX_PATH, L'\0');
@@ -84,6 +84,19 @@ std::string installedDataFolder() {
     const std::size_t slash = path.find_last_of(L"\\/");
     path.resize(slash == std::wstring::npos ? 0 : slash);
     return utf16::narrow(path);
+#else
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error || !self.is_absolute()) {
+        return "";
+    }
+    return self.parent_path().string();
+#endif
+}
+
+std::string installedDataFolder() {
+#ifdef _WIN32
+    return runningProgramFolder();
 #elif defined(QUILLARBOR_INSTALLED_DATA_DIR)
     return QUILLARBOR_INSTALLED_DATA_DIR;
 #else

@@ -14,6 +14,10 @@ namespace termdb {
 // folder cannot be told.
 std::string installedDataFolder();
 
+// The folder of the running program's own executable file (on Linux the one /proc/self/exe
+// names, links resolved), as an absolute path; UTF-8 on Windows. Empty when it cannot be told.
+std::string runningProgramFolder();
+
 struct DataFileSearch {
     std::string path;                 // the file to load
     bool given = false;               // path came from the command line, and nothing was looked for

@@ -21,6 +21,18 @@ std::uint8_t* bytesOf(std::string& image) {
     return reinterpret_cast<std::uint8_t*>(image.data());
 }
 
+// About a tenth of a second of the encoder's work between two reports of its progress.
+constexpr std::size_t PROGRESS_PIECE = std::size_t{1} << 18;
+
+// The encoder's stream, ended however the encoding ends.
+struct Encoder {
+    lzma_stream stream = LZMA_STREAM_INIT;
+    Encoder() = default;
+    ~Encoder() { lzma_end(&stream); }
+    Encoder(const Encoder&) = delete;
+    Encoder& operator=(const Encoder&) = delete;
+};
+
 }  // namespace
 
 std::optional<std::string> encodeLzmaAlone(std::string_view data,
@@ -40,6 +52,17 @@ std::optional<std::string> encodeLzmaAlone(std::string_view data,
         dictionary <<= 1;
     }
     lzmaOptions.dict_size = std::min(dictionary, lzmaOptions.dict_size);
+    // Preset 9's bt4 finds matches in binary trees keyed by their first four bytes. On
+    // regular text (a generated thesaurus: numbered terms, records of rising numbers) each
+    // search walks further, and through more memory, the longer the input, so every byte
+    // costs more: twice the records took 2.5 to 3.8 times as long, extreme preset or not.
+    // bt2 keys the trees by two bytes, so they are deep from the start and each search walks
+    // the preset's whole depth at any size: twice the input takes about twice the time. On
+    // real thesauri it costs little: Moby's file is 1.5 % larger than with the extreme preset
+    // (German MyThes 4.5 %), and both build faster (bench/build_bench.sh).
+    if (options.twoByteMatchFinder) {
+        lzmaOptions.mf = LZMA_MF_BT2;
+    }
     // LZMA1EXT writes no end marker unless asked: the size lives in the header instead.
     lzmaOptions.ext_flags = options.endMarker ? LZMA_LZMA1EXT_ALLOW_EOPM : 0;
     const lzma_filter filters[] = {{LZMA_FILTER_LZMA1EXT, &lzmaOptions},
@@ -48,16 +71,37 @@ std::optional<std::string> encodeLzmaAlone(std::string_view data,
     std::string out = lzmaHeader(lzmaPropsByte(lzmaOptions.lc, lzmaOptions.lp, lzmaOptions.pb),
                                  lzmaOptions.dict_size, data.size());
 
-    // The worst case of LZMA1 is a little over the input size; one pass into one buffer.
-    const std::size_t headerSize = out.size();
-    out.resize(headerSize + data.size() + data.size() / 2 + 4096);
-    std::size_t written = headerSize;
-    if (lzma_raw_buffer_encode(filters, nullptr, reinterpret_cast<const std::uint8_t*>(data.data()),
-                               data.size(), reinterpret_cast<std::uint8_t*>(out.data()), &written,
-                               out.size()) != LZMA_OK) {
+    Encoder encoder;
+    if (lzma_raw_encoder(&encoder.stream, filters) != LZMA_OK) {
         return std::nullopt;
     }
-    out.resize(written);
+    // The worst case of LZMA1 is a little over the input size; it all goes into one buffer.
+    const std::size_t headerSize = out.size();
+    out.resize(headerSize + data.size() + data.size() / 2 + 4096);
+    lzma_stream& stream = encoder.stream;
+    stream.next_out = bytesOf(out) + headerSize;
+    stream.avail_out = out.size() - headerSize;
+    // The input goes in by pieces, so that the progress can be told between them; how the
+    // input is cut does not change the encoder's output.
+    std::string_view left = data;
+    lzma_ret ret = LZMA_OK;
+    while (ret == LZMA_OK) {
+        const std::size_t piece = std::min(left.size(), PROGRESS_PIECE);
+        stream.next_in = reinterpret_cast<const std::uint8_t*>(left.data());
+        stream.avail_in = piece;
+        ret = lzma_code(&stream, piece == left.size() ? LZMA_FINISH : LZMA_RUN);
+        left.remove_prefix(piece - stream.avail_in);
+        if (options.progress) {
+            std::uint64_t read = 0;
+            std::uint64_t written = 0;
+            lzma_get_progress(&stream, &read, &written);
+            options.progress(read, data.size());
+        }
+    }
+    if (ret != LZMA_STREAM_END) {
+        return std::nullopt;
+    }
+    out.resize(headerSize + stream.total_out);
     return out;
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,8 +16,14 @@ inline constexpr std::size_t LZMA_HEADER_SIZE = 13;
 
 struct LzmaEncodeOptions {
     std::uint32_t preset = 9;  // liblzma preset level, 0 to 9
-    bool extreme = true;       // LZMA_PRESET_EXTREME
-    bool endMarker = false;    // write the end-of-stream marker after the data
+    bool extreme = false;      // LZMA_PRESET_EXTREME
+    // Find matches with liblzma's bt2 rather than the preset's own match finder: its cost per
+    // byte does not grow with the input (see the .cpp).
+    bool twoByteMatchFinder = true;
+    bool endMarker = false;  // write the end-of-stream marker after the data
+    // Told from time to time while the data is encoded how many of its bytes the encoder has
+    // taken, and the data's size; may be empty.
+    std::function<void(std::uint64_t done, std::uint64_t total)> progress = nullptr;
 };
 
 // Encodes data into a complete .lzma file image (header and payload), announcing its real

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <lzma.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -359,6 +360,36 @@ TEST(ReadLzmaFileText, DecodingFailureTextOutlivesTheCall) {
     EXPECT_EQ(termdb::readLzmaFile(missing.c_str(), length, code, second), nullptr);
     EXPECT_EQ(std::string(first), DECODING_ERROR);
     EXPECT_EQ(std::string(second), "Cannot open input file");
+}
+
+// The writer tells its progress as it goes: the counts never fall, never pass the data's size
+// and end at it, and the file it writes while telling reads back whole.
+TEST(EncodeLzmaAloneProgress, RisesToTheWholeAndTheFileReadsBack) {
+    std::string data;
+    for (std::size_t i = 0; data.size() < (std::size_t{3} << 20); ++i) {
+        data += "term" + std::to_string(i * 7919 % 100003) + '\0';
+    }
+    std::vector<std::uint64_t> told;
+    const auto image = termdb::encodeLzmaAlone(
+        data, {.preset = 1, .progress = [&](std::uint64_t done, std::uint64_t total) {
+                   EXPECT_EQ(total, data.size());
+                   told.push_back(done);
+               }});
+    ASSERT_TRUE(image);
+    ASSERT_GE(told.size(), 2U) << "a 3 MiB text is told in more than one step";
+    EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
+    EXPECT_LT(told.front(), data.size());
+    EXPECT_EQ(told.back(), data.size());
+
+    const ScratchDir dir;
+    const std::string path = dir.write("told.lzma", *image);
+    std::int32_t length = UNTOUCHED;
+    std::int32_t code = -1;
+    const char* text = nullptr;
+    char* result = termdb::readLzmaFile(path.c_str(), length, code, text);
+    ASSERT_NE(result, nullptr) << code << " " << text;
+    EXPECT_EQ(std::string(result, length), data);
+    std::free(result);
 }
 
 }  // namespace

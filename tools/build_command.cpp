@@ -1,7 +1,10 @@
 // build: a thesaurus text or a MyThes file to a term data file. Messages go to standard error; on
 // success nothing is printed. Nothing the user had is damaged: SOURCE is only read, OUT is checked
-// first and replaced only by a complete file (output_file.h).
+// first and replaced only by a complete file (output_file.h). A build that takes a while shows
+// how far it got on a terminal (progress_line.h).
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -15,6 +18,7 @@
 #include "lzma_file_writer.h"
 #include "mythes_source.h"
 #include "output_file.h"
+#include "progress_line.h"
 #include "regular_file.h"
 #include "term_source.h"
 
@@ -26,19 +30,43 @@ namespace {
 // worth reading: it is refused before any of it is read, whatever its size claims.
 constexpr std::int64_t MAX_SOURCE_BYTES = std::numeric_limits<std::int32_t>::max();
 
+int percentOf(std::uint64_t done, std::uint64_t total) {
+    return total == 0 ? 100 : static_cast<int>(done * 100 / total);
+}
+
 void reportFileError(const char* action, const char* path, const char* why) {
     printError("quillarbor-cli: cannot %s '%s': %s\n", action, path, why);
 }
 
-// The whole of an open source, never read beyond MAX_SOURCE_BYTES (a file that grows while
-// it is read is cut off there and refused). Null after reporting why.
-std::optional<std::string> readSource(std::FILE* file, std::int64_t size, const char* path) {
+// The whole of an open source, read in blocks and never beyond MAX_SOURCE_BYTES (a file
+// that grows while it is read is cut off there and refused). Null after reporting why.
+std::optional<std::string> readSource(std::FILE* file, std::int64_t size, const char* path,
+                                      ProgressLine& progress) {
+    if (size > MAX_SOURCE_BYTES) {
+        reportFileError("read", path, "it is larger than the 2 GiB a term data text may hold");
+        return std::nullopt;
+    }
     std::string bytes;
-    const int error = termdb::readWholeFile(file, size, MAX_SOURCE_BYTES, bytes);
-    if (error != 0) {
-        reportFileError("read", path,
-                        error < 0 ? "it is larger than the 2 GiB a term data text may hold"
-                                  : std::strerror(error));
+    bytes.reserve(static_cast<std::size_t>(size));
+    char block[1 << 16];
+    for (;;) {
+        const std::size_t got = std::fread(block, 1, sizeof block, file);
+        if (static_cast<std::int64_t>(bytes.size() + got) > MAX_SOURCE_BYTES) {
+            progress.clear();
+            reportFileError("read", path, "it is larger than the 2 GiB a term data text may hold");
+            return std::nullopt;
+        }
+        bytes.append(block, got);
+        if (got < sizeof block) {
+            break;
+        }
+        // A file that grew since its size was taken stays at 100 %.
+        progress.report("reading", percentOf(std::min<std::int64_t>(bytes.size(), size), size),
+                        ProgressLine::Clock::now());
+    }
+    if (std::ferror(file)) {
+        progress.clear();
+        reportFileError("read", path, std::strerror(errno));
         return std::nullopt;
     }
     return bytes;
@@ -70,12 +98,17 @@ int build(const char* source, const char* out, SourceFormat format) {
         reportFileError("write", out, refusal.c_str());
         return EXIT_USAGE;
     }
-    const auto bytes = readSource(file.get(), opened.size, source);
+    ProgressLine progress = stderrProgressLine();
+    const auto bytes = readSource(file.get(), opened.size, source, progress);
     if (!bytes) {
         return EXIT_USAGE;
     }
 
+    progress.report("converting", -1, ProgressLine::Clock::now());
     const termdb::TermSource converted = convert(*bytes, source, format);
+    if (!converted.warnings.empty() || !converted.ok()) {
+        progress.clear();
+    }
     for (const std::string& warning : converted.warnings) {
         printError("%s\n", warning.c_str());
     }
@@ -84,12 +117,19 @@ int build(const char* source, const char* out, SourceFormat format) {
         return EXIT_USAGE;
     }
 
-    const auto image = termdb::encodeLzmaAlone(converted.text);
+    termdb::LzmaEncodeOptions options;
+    options.progress = [&progress](std::uint64_t done, std::uint64_t total) {
+        progress.report("compressing", percentOf(done, total), ProgressLine::Clock::now());
+    };
+    const auto image = termdb::encodeLzmaAlone(converted.text, options);
+    progress.report("writing", -1, ProgressLine::Clock::now());
     if (!image) {
+        progress.clear();
         printError("quillarbor-cli: compressing the term data failed\n");
         return EXIT_USAGE;
     }
     const int error = replaceFile(target, *image);
+    progress.clear();
     if (error != 0) {
         reportFileError("write", out, std::strerror(error));
         return EXIT_USAGE;

@@ -17,6 +17,9 @@ std::vector<std::string> utf8Arguments(int argc, char** argv);
 // succeeds): the places where a control byte would act instead of being shown.
 bool stdoutIsTerminal();
 
+// The same for standard error.
+bool stderrIsTerminal();
+
 // Writes UTF-8 text to standard output, buffered. Returns 0, or the errno value of a write
 // that failed (EPIPE when the reader has gone). On a Windows console the text goes out as
 // UTF-16 and each "\n" as "\r\n", as the console expects.

@@ -16,6 +16,11 @@ bool stdoutIsTerminal() {
     return terminal;
 }
 
+bool stderrIsTerminal() {
+    static const bool terminal = isatty(fileno(stderr)) != 0;
+    return terminal;
+}
+
 int writeStdout(std::string_view utf8) {
     if (std::fwrite(utf8.data(), 1, utf8.size(), stdout) != utf8.size()) {
         return errno != 0 ? errno : EIO;

@@ -98,6 +98,11 @@ bool stdoutIsTerminal() {
     return console;
 }
 
+bool stderrIsTerminal() {
+    static const bool console = isConsole(GetStdHandle(STD_ERROR_HANDLE));
+    return console;
+}
+
 int writeStdout(std::string_view utf8) {
     pending += utf8;
     return pending.size() >= FLUSH_AT ? flushStdout() : 0;

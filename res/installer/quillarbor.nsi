@@ -1,17 +1,21 @@
-; The Windows setup program: Quillarbor.exe, quillarbor-cli.exe, termData.lzma and
-; Quillarbor.chm into Program Files\Quillarbor, a Start-menu shortcut that starts the program
-; in that folder (it opens its data and its help by plain name), an entry in Apps & features
-; and an uninstaller that takes all of it away again, with the uninstalling user's cache.
-; /S installs and uninstalls silently.
+; The Windows setup program: Quillarbor.exe, quillarbor-cli.exe, termData.lzma,
+; Quillarbor.chm and LICENSE into Program Files\Quillarbor, a Start-menu shortcut that starts
+; the program in that folder (it opens its data and its help by plain name), an entry in Apps &
+; features and an uninstaller that takes all of it away again, with the uninstalling user's
+; cache. The finish page offers to start the program. /S installs and uninstalls silently,
+; and a silent install starts nothing.
 ;
-;   makensis -DVERSION=3.2.1 -DFILES=DIR -DICON=FILE -DLICENSE=FILE -DOUTFILE=FILE quillarbor.nsi
+;   makensis -DVERSION=3.2.1 -DFILES=DIR -DICON=FILE -DOUTFILE=FILE quillarbor.nsi
 ;
-; DIR holds the four files; ICON is the program's icon as an .ico file.
+; DIR holds the five files (LICENSE with CR LF line ends, also shown on the licence page);
+; ICON is the program's icon as an .ico file. The same files give the same setup program:
+; it records no file times (SetDateSave off: installed files get the time of the install).
 
 Unicode true
 Target amd64-unicode
 SetCompressor /SOLID lzma
 RequestExecutionLevel admin
+SetDateSave off
 
 !define NAME "Quillarbor"
 !define PUBLISHER "The Quillarbor developers"
@@ -39,9 +43,12 @@ VIAddVersionKey "LegalCopyright" "MIT License; thesaurus data in the public doma
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
 !insertmacro MUI_PAGE_WELCOME
-!insertmacro MUI_PAGE_LICENSE "${LICENSE}"
+!insertmacro MUI_PAGE_LICENSE "${FILES}\LICENSE"
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
+; A box "Run Quillarbor", ticked; the page, and so the start, never comes in a silent install.
+!define MUI_FINISHPAGE_RUN
+!define MUI_FINISHPAGE_RUN_FUNCTION StartProgram
 !insertmacro MUI_PAGE_FINISH
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
@@ -58,12 +65,20 @@ Function un.onInit
   SetShellVarContext all
 FunctionEnd
 
+; The program as the Start-menu shortcut starts it: in its own folder (with the setup's rights,
+; an administrator's, which it does not need; it writes only the user's own cache).
+Function StartProgram
+  SetOutPath "$INSTDIR"
+  Exec '"$INSTDIR\Quillarbor.exe"'
+FunctionEnd
+
 Section "Quillarbor"
   SetOutPath "$INSTDIR"
   File "${FILES}\Quillarbor.exe"
   File "${FILES}\quillarbor-cli.exe"
   File "${FILES}\termData.lzma"
   File "${FILES}\Quillarbor.chm"
+  File "${FILES}\LICENSE"
   WriteUninstaller "$INSTDIR\Uninstall.exe"
 
   ; CreateShortCut takes the current output folder as the shortcut's working folder: the
@@ -93,6 +108,7 @@ Section "Uninstall"
   Delete "$INSTDIR\quillarbor-cli.exe"
   Delete "$INSTDIR\termData.lzma"
   Delete "$INSTDIR\Quillarbor.chm"
+  Delete "$INSTDIR\LICENSE"
   Delete "$INSTDIR\Uninstall.exe"
   ; The program writes nothing into its folder, so it is empty now.
   RMDir "$INSTDIR"

@@ -1,7 +1,9 @@
-# The Windows resource script of Quillarbor.exe, from the project's own data: the icon's and
-# the strings' numbers from resource_ids.h (and the layer's resources.h), the strings' texts
-# from string_table.cpp, the version from project(). Sets QUILLARBOR_RC_FILE (the script)
-# and the target quillarbor_ico (the icon it needs, made by ImageMagick at build time).
+# The Windows resource scripts of Quillarbor.exe and quillarbor-cli.exe, from the project's own
+# data: the icon's and the strings' numbers from resource_ids.h (and the layer's resources.h),
+# the strings' texts from string_table.cpp (the window's script only), the version from
+# project(); each program its own manifest and the names in its version block. Sets
+# QUILLARBOR_RC_FILE and QUILLARBOR_CLI_RC_FILE (the scripts) and the target quillarbor_ico
+# (the icon they need, made by ImageMagick at build time).
 set(_res ${CMAKE_CURRENT_SOURCE_DIR})
 file(READ ${_res}/resource_ids.h _ids)
 file(READ ${PROJECT_SOURCE_DIR}/ui/toolkit/resources.h _layer_ids)
@@ -47,9 +49,23 @@ add_custom_command(OUTPUT ${QUILLARBOR_ICON_FILE}
                    COMMENT "Making quillarbor.ico from res/icons")
 add_custom_target(quillarbor_ico DEPENDS ${QUILLARBOR_ICON_FILE})
 
-set(QUILLARBOR_MANIFEST_FILE ${CMAKE_CURRENT_BINARY_DIR}/quillarbor.manifest)
-configure_file(${_res}/windows/quillarbor.manifest.in ${QUILLARBOR_MANIFEST_FILE} @ONLY)
-set(QUILLARBOR_RC_FILE ${CMAKE_CURRENT_BINARY_DIR}/quillarbor.rc)
-configure_file(${_res}/windows/quillarbor.rc.in ${QUILLARBOR_RC_FILE} @ONLY)
-set_source_files_properties(${QUILLARBOR_RC_FILE} PROPERTIES
-                            OBJECT_DEPENDS "${QUILLARBOR_ICON_FILE};${QUILLARBOR_MANIFEST_FILE}")
+# One program's script and manifest: rc_* are the template's per-program values.
+function(_resource_script out manifest_template file_name internal_name description string_table)
+  set(rc_manifest ${CMAKE_CURRENT_BINARY_DIR}/${internal_name}.manifest)
+  set(rc_file_name ${file_name})
+  set(rc_internal_name ${internal_name})
+  set(rc_description ${description})
+  set(rc_string_table "${string_table}")
+  configure_file(${_res}/windows/${manifest_template} ${rc_manifest} @ONLY)
+  set(script ${CMAKE_CURRENT_BINARY_DIR}/${internal_name}.rc)
+  configure_file(${_res}/windows/quillarbor.rc.in ${script} @ONLY)
+  set_source_files_properties(${script} PROPERTIES
+                              OBJECT_DEPENDS "${QUILLARBOR_ICON_FILE};${rc_manifest}")
+  set(${out} ${script} PARENT_SCOPE)
+endfunction()
+
+_resource_script(QUILLARBOR_RC_FILE quillarbor.manifest.in Quillarbor.exe Quillarbor
+                 "${PROJECT_DESCRIPTION}"
+                 "\nSTRINGTABLE\nBEGIN\n${QUILLARBOR_RC_STRINGS}END\n")
+_resource_script(QUILLARBOR_CLI_RC_FILE quillarbor-cli.manifest.in quillarbor-cli.exe
+                 quillarbor-cli "Quillarbor command-line companion" "")

@@ -67,19 +67,34 @@ def stop_wine(prefix):
 
 class Run(ProgramRun):
     """Quillarbor.exe started under Wine in a working directory of its own, with the data
-    file there only when data is given."""
+    file beside it only when data is given. With apart, the program and its files lie in a
+    folder of their own, self.folder, and the working directory is another one; viewer puts
+    the stand-in hh.exe and a Quillarbor.chm beside the program, planted puts another pair
+    into the working directory. env adds to Wine's environment."""
 
     START_TIMEOUT = 60  # Wine's first window in a fresh prefix is slow
     EXIT_TIMEOUT = 20
 
-    def __init__(self, x, args, data=True, viewer=False):
+    def __init__(self, x, args, data=True, viewer=False, apart=False, planted=False, env=None):
         super().__init__(x, "quillarbor-wine-e2e-")
-        shutil.copy(args.program, os.path.join(self.cwd, "Quillarbor.exe"))
+        self.folder = os.path.join(self.cwd, "program") if apart else self.cwd
+        os.makedirs(self.folder, exist_ok=True)
+        shutil.copy(args.program, os.path.join(self.folder, "Quillarbor.exe"))
         if data:
-            shutil.copy(args.data, os.path.join(self.cwd, "termData.lzma"))
+            shutil.copy(args.data, os.path.join(self.folder, "termData.lzma"))
         if viewer:
-            shutil.copy(args.viewer, os.path.join(self.cwd, "hh.exe"))
-        self.start(["wine", "Quillarbor.exe"], wine_env(x, args.prefix))
+            self.place_viewer(args, self.folder, "the program's own")
+        if planted:
+            self.place_viewer(args, self.cwd, "planted")
+        program = os.path.join(self.folder, "Quillarbor.exe") if apart else "Quillarbor.exe"
+        self.start(["wine", program], dict(wine_env(x, args.prefix), **(env or {})))
+
+    @staticmethod
+    def place_viewer(args, folder, whose):
+        os.makedirs(folder, exist_ok=True)
+        shutil.copy(args.viewer, os.path.join(folder, "hh.exe"))
+        with open(os.path.join(folder, "Quillarbor.chm"), "w", encoding="utf-8") as f:
+            f.write(f"{whose} help file\n")
 
 
 def wait_unmapped(x, window, timeout=10):
@@ -253,34 +268,48 @@ def case_about_box(x, args):
         run.close()
 
 
+def stand_in_records(run):
+    """The stand-in viewers' records: the folders among the program's, the working directory
+    and its bin that hold one."""
+    folders = [run.folder, run.cwd, os.path.join(run.cwd, "bin")]
+    return [f for f in folders if os.path.exists(os.path.join(f, "hh-stand-in.txt"))]
+
+
 def case_help(x, args):
-    """Help with a stand-in hh.exe in the working directory: it starts with the arguments
-    "hh.exe", "Quillarbor.chm" in the program's working directory. Without one anywhere, the
-    error box titled "Quillarbor Error"."""
-    run = Run(x, args, viewer=True)
+    """Help with the stand-in hh.exe and a Quillarbor.chm beside the program, and another pair
+    planted in the working directory (an unpacked download, say): the program's own viewer
+    starts, in the program's folder, with the arguments "hh.exe", "Quillarbor.chm"; the planted
+    one never runs. With a viewer only in the working directory, which PATH names by relative
+    entries too, the error box titled "Quillarbor Error", and nothing runs."""
+    run = Run(x, args, viewer=True, apart=True, planted=True)
     try:
         window, _ = main_window(x, args, run, "wine-main-before-help.png")
         x.press(window.id, "alt+h")
-        record = os.path.join(run.cwd, "hh-stand-in.txt")
+        record = os.path.join(run.folder, "hh-stand-in.txt")
         deadline = time.monotonic() + 20
         while time.monotonic() < deadline and not os.path.exists(record):
             time.sleep(0.2)
-        check(os.path.exists(record), "the stand-in hh.exe did not run")
+        check(os.path.exists(record), "the program's stand-in hh.exe did not run")
         time.sleep(0.3)
         with open(record, encoding="utf-8") as f:
             lines = f.read().splitlines()
-        check(lines[1:] == ["hh.exe", "Quillarbor.chm"],
-              f"the viewer got the arguments {lines[1:]}")
+        check(lines[2:] == ["hh.exe", "Quillarbor.chm"],
+              f"the viewer got the arguments {lines[2:]}")
         cwd = lines[0].rstrip("\\").lower()
-        check(cwd.endswith(os.path.basename(run.cwd).lower()),
-              f"the viewer ran in {lines[0]!r}, not in {run.cwd}")
+        check(cwd.endswith("\\program"), f"the viewer ran in {lines[0]!r}, not in {run.folder}")
+        check(lines[1].lower().endswith("\\program\\hh.exe"),
+              f"the viewer that ran is {lines[1]!r}, not the program's own")
+        check(stand_in_records(run) == [run.folder],
+              f"a planted viewer ran: records in {stand_in_records(run)}")
         x.press(window.id, "Escape")
         check(run.wait_for_exit() == 0, "exit status after Escape")
     finally:
         run.close()
 
-    run = Run(x, args)
+    # Wine puts WINEPATH before the prefix's own PATH: an empty entry, "." and "bin".
+    run = Run(x, args, apart=True, planted=True, env={"WINEPATH": ";.;bin"})
     try:
+        Run.place_viewer(args, os.path.join(run.cwd, "bin"), "planted")
         window, _ = main_window(x, args, run, "wine-main-before-help-error.png")
         before = time.monotonic()
         x.press(window.id, "alt+h")
@@ -289,6 +318,7 @@ def case_help(x, args):
                            lambda image: image.rows)
         x.press(box.id, "Return")
         check(wait_unmapped(x, box), "Enter left the error box open")
+        check(stand_in_records(run) == [], f"a planted viewer ran: {stand_in_records(run)}")
         x.press(window.id, "Escape")
         check(run.wait_for_exit() == 0, "exit status after Escape")
     finally:

@@ -131,20 +131,22 @@ def real_page(folder):
 
 
 def case_opens_first_page(args, s):
-    """From the working directory, as Quillarbor starts it, and along PATH from elsewhere,
-    with any help file name or none, the viewer gets the absolute path of help/index.html."""
+    """As Quillarbor starts it (its path, argv[0] "hh.exe") from another folder, from the
+    working directory and along PATH from elsewhere, with any help file name or none, the
+    viewer gets the absolute path of help/index.html."""
     folder = os.path.dirname(os.path.abspath(args.launcher))
     want = real_page(os.path.join(folder, "help"))
     check(os.path.isfile(want), f"no first page at {want}")
     s.stand_in("xdg-open")
     elsewhere = os.path.join(s.path, "elsewhere")
     os.mkdir(elsewhere)
-    # Quillarbor starts the plain name "hh.exe", which the system takes in the working
-    # directory, with "hh.exe" as the launcher's own name.
+    # Quillarbor starts the launcher by the path it found it at, from whatever folder it was
+    # started in, with "hh.exe" as the launcher's own name.
+    launcher = os.path.join(folder, "hh.exe")
     as_quillarbor = [sys.executable, "-c",
-                     "import os; os.execv('hh.exe', ['hh.exe', 'Quillarbor.chm'])"]
+                     f"import os; os.execv({launcher!r}, ['hh.exe', 'Quillarbor.chm'])"]
     rows = [
-        ("plain name in the working directory", as_quillarbor, folder, ()),
+        ("as Quillarbor starts it, from another folder", as_quillarbor, elsewhere, ()),
         ("working directory", ["./hh.exe", "Quillarbor.chm"], folder, ()),
         ("along PATH", ["hh.exe", "Quillarbor.chm"], elsewhere, (folder,)),
         ("another help file name", ["./hh.exe", "Other Name.chm"], folder, ()),

@@ -106,9 +106,10 @@ def case_cli_from_elsewhere(args):
 
 class Window:
     """One start of the installed window in a folder, on the display of x, with a PATH
-    whose first folder holds a stand-in xdg-open that records the page it is given."""
+    whose first folder holds a stand-in xdg-open that records the page it is given; with
+    relative_path, PATH also has an empty entry, "." and "bin", which name the folder."""
 
-    def __init__(self, x, args, cwd, *options):
+    def __init__(self, x, args, cwd, *options, relative_path=False):
         self.bin = tempfile.mkdtemp(prefix="quillarbor-viewer-")
         self.record = os.path.join(self.bin, "opened")
         with open(os.path.join(self.bin, "xdg-open"), "w", encoding="utf-8") as f:
@@ -117,7 +118,8 @@ class Window:
         # Nothing on this PATH is called hh.exe: Help must find the installed launcher.
         system = [d for d in os.environ.get("PATH", "/usr/bin:/bin").split(":")
                   if d and not os.path.exists(os.path.join(d, "hh.exe"))]
-        env = x.env(PATH=":".join([self.bin, *system]))
+        relative = ["", ".", "bin"] if relative_path else []
+        env = x.env(PATH=":".join([self.bin, *relative, *system]))
         env.pop("XDG_DATA_DIRS", None)
         self.x = x
         self.started = time.monotonic()
@@ -161,19 +163,34 @@ class Window:
         shutil.rmtree(self.bin, ignore_errors=True)
 
 
+def plant_viewer(folder, record):
+    """A runnable hh.exe in folder that writes record when it runs."""
+    os.makedirs(folder, exist_ok=True)
+    viewer = os.path.join(folder, "hh.exe")
+    with open(viewer, "w", encoding="utf-8") as f:
+        f.write(f"#!/bin/sh\necho \"$0\" >>'{record}'\n")
+    os.chmod(viewer, 0o755)
+
+
 def case_window_from_elsewhere(args):
     """The installed window, started in a folder without data, opens on the installed data;
     its Help button starts the installed launcher, which hands the installed first page to
-    the viewer; Escape ends the program with status 0 (the load-failure box would give 1)."""
+    the viewer, and not the hh.exe that lies in that folder (an unpacked download, say), even
+    though PATH names the folder by relative entries; Escape ends the program with status 0
+    (the load-failure box would give 1)."""
     require_tools("xdotool")
     with Home() as home, XSession() as x:
-        window = Window(x, args, home.path)
+        planted_ran = os.path.join(home.root, "planted-ran")
+        plant_viewer(home.path, planted_ran)
+        plant_viewer(os.path.join(home.path, "bin"), planted_ran)
+        window = Window(x, args, home.path, relative_path=True)
         try:
             main = window.wait_for_window()
             x.press(main.id, "alt+h")
             want = [os.path.join(os.path.realpath(args.prefix), "share/quillarbor/help/index.html")]
             got = window.opened()
             check(got == want, f"Help opened {got}, expected {want}; output:\n{window.printed()}")
+            check(not os.path.exists(planted_ran), "Help ran the hh.exe of the working folder")
             x.press(main.id, "Escape")
             status = window.wait_for_exit()
             check(status == 0, f"exit status {status} after Escape; output:\n{window.printed()}")

@@ -15,6 +15,7 @@ Exit status: 0 pass, 1 fail, 77 skip (a tool the case needs is missing).
 
 import argparse
 import configparser
+import email.utils
 import filecmp
 import gzip
 import os
@@ -25,6 +26,7 @@ import stat
 import subprocess
 import sys
 import tempfile
+import xml.etree.ElementTree as ElementTree
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.dont_write_bytecode = True  # leave no __pycache__ in the source tree
@@ -115,9 +117,8 @@ def case_builds(args):
     check(printed == [want], f"package.sh printed {printed}, expected [{want!r}]")
 
 
-def case_control(args):
-    """The control fields: name, version, architecture, and the run-time libraries of the
-    program and the command-line tool as dpkg-shlibdeps found them."""
+def control_fields(args):
+    """The package's control fields, by name."""
     done = run_tool("dpkg-deb", "-f", deb_path(args))
     check(done.returncode == 0, f"dpkg-deb -f failed:\n{done.stderr}")
     fields = {}
@@ -125,6 +126,15 @@ def case_control(args):
         if line and not line[0].isspace() and ":" in line:
             name, value = line.split(":", 1)
             fields[name] = value.strip()
+    return fields
+
+
+def case_control(args):
+    """The control fields: name, version, architecture, the run-time libraries of the program
+    and the command-line tool as dpkg-shlibdeps found them, and Qt's platform plugins, which
+    Qt loads at run time and its GUI library only recommends (without them the window cannot
+    open)."""
+    fields = control_fields(args)
     depends = {d.strip().split(" ")[0] for d in fields.get("Depends", "").split(",")}
     want = {"Package": "quillarbor", "Version": args.version, "Architecture": architecture(),
             "Section": "text"}
@@ -132,8 +142,8 @@ def case_control(args):
              if fields.get(k) != v]
     check(not wrong, "\n  ".join(["wrong control fields:", *wrong]))
     check(fields.get("Maintainer") and fields.get("Description"),
-          f"no Maintainer or Description in\n{done.stdout}")
-    missing = {"libc6", "liblzma5", "libstdc++6", "libqt6widgets6"} - depends
+          f"no Maintainer or Description in {fields}")
+    missing = {"libc6", "liblzma5", "libstdc++6", "libqt6widgets6", "qt6-qpa-plugins"} - depends
     check(not missing, f"Depends lacks {sorted(missing)}: {fields.get('Depends')!r}")
 
 
@@ -157,6 +167,7 @@ def case_layout(args):
             ("the help launcher", os.path.join(data_dir, "hh.exe"), True),
             ("the copyright file", os.path.join(share, "doc/quillarbor/copyright"), False),
             ("the changelog", os.path.join(share, "doc/quillarbor/changelog.Debian.gz"), False),
+            ("the README", os.path.join(share, "doc/quillarbor/README.md.gz"), False),
             ("the bash completion",
              os.path.join(share, "bash-completion/completions/quillarbor-cli"), False),
             ("lintian's overrides", os.path.join(share, "lintian/overrides/quillarbor"), False),
@@ -203,6 +214,63 @@ def case_layout(args):
             first = f.readline()
         check(first.startswith(f"quillarbor ({args.version}) "),
               f"the changelog begins {first!r}, expected the entry of {args.version}")
+
+        # The README is the source tree's, whole.
+        with gzip.open(u.path(os.path.join(share, "doc/quillarbor/README.md.gz")), "rb") as f:
+            packaged = f.read()
+        with open(os.path.join(args.source, "README.md"), "rb") as f:
+            check(packaged == f.read(), "the packaged README.md.gz is not the source's README.md")
+
+
+def changelog_entry(path):
+    """(version, day as YYYY-MM-DD) of the newest entry of a gzip-compressed Debian changelog."""
+    with gzip.open(path, "rt", encoding="utf-8") as f:
+        lines = f.read().splitlines()
+    head = re.match(r"quillarbor \(([^)]+)\) ", lines[0] if lines else "")
+    trailer = next((line for line in lines if line.startswith(" -- ")), "")
+    check(head and "  " in trailer, f"{path}: no entry line or closing line in {lines[:8]}")
+    day = email.utils.parsedate_to_datetime(trailer.rsplit("  ", 1)[1]).date().isoformat()
+    return head.group(1), day
+
+
+def case_one_version(args):
+    """Every version the package shows is the one the programs print: the package's own
+    (with its revision), the changelog's newest entry, and the metainfo's release, dated the
+    day of that entry."""
+    fields = control_fields(args)
+    with Unpacked(args) as u:
+        printed = {}
+        for program in ("quillarbor", "quillarbor-cli"):
+            done = subprocess.run([u.installed("bin", program), "--version"],
+                                  capture_output=True, text=True, timeout=60,
+                                  env=dict(os.environ, QT_QPA_PLATFORM="offscreen"))
+            check(done.returncode == 0 and done.stdout.startswith(program + " "),
+                  f"{program} --version: status {done.returncode}, {done.stdout!r} "
+                  f"{done.stderr!r}")
+            printed[program] = done.stdout.split()[1]
+        check(len(set(printed.values())) == 1, f"the programs print different versions: {printed}")
+        version = printed["quillarbor"]
+
+        logged, logged_day = changelog_entry(
+            u.installed("share/doc/quillarbor/changelog.Debian.gz"))
+        metainfo = [f for f in u.files() if f.endswith(".metainfo.xml")]
+        check(len(metainfo) == 1, f"expected one metainfo file, got {metainfo}")
+        releases = ElementTree.parse(u.path(metainfo[0])).getroot().findall("releases/release")
+        check(releases, f"{metainfo[0]} lists no release")
+        newest = releases[0].attrib
+
+    package_version = fields.get("Version", "")
+    # (what, what it says, what it should say)
+    shown = [
+        ("the package's version without its revision", package_version.rsplit("-", 1)[0],
+         version),
+        ("the changelog's newest entry", logged, package_version),
+        ("the metainfo's release", newest.get("version"), version),
+        ("the metainfo release's date", newest.get("date"), logged_day),
+    ]
+    wrong = [f"{what} is {got!r}, expected {want!r}" for what, got, want in shown
+             if got != want]
+    check(not wrong, "\n  ".join([f"the programs print {version!r}, but", *wrong]))
 
 
 def case_cli_looks_in_the_prefix(args):
@@ -332,8 +400,8 @@ def case_manual_pages(args):
             done = run_tool("lexgrog", path)
             check(done.returncode == 0 and f'"{page} - ' in done.stdout,
                   f"lexgrog {page}: status {done.returncode}, {done.stdout!r}")
-        check_debian_gzip(u.path(os.path.join(args.prefix,
-                                              "share/doc/quillarbor/changelog.Debian.gz")))
+        for doc in ("changelog.Debian.gz", "README.md.gz"):
+            check_debian_gzip(u.path(os.path.join(args.prefix, "share/doc/quillarbor", doc)))
 
         with gzip.open(u.path(manual_page(args, "quillarbor-cli")), "rt",
                        encoding="utf-8") as f:

@@ -1,5 +1,6 @@
-// The Help button: which hh.exe it starts and how, that it does not wait for it, and the
-// error box when none can be started, with the main window usable while that box is up.
+// The Help button: which hh.exe it starts and how (the program's own before PATH's, never one
+// that lies in the working directory), that it does not wait for it, and the error box when
+// none can be started, with the main window usable while that box is up.
 #include <QApplication>
 #include <QListView>
 #include <QMessageBox>
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <thread>
 
 #include "dialog_fixture.h"
@@ -39,6 +41,13 @@ void place(const fs::path& file, Placed how) {
     fs::copy_file(HELP_VIEWER_STAND_IN, file, fs::copy_options::overwrite_existing);
     fs::permissions(file, how == Placed::Runnable ? fs::perms::owner_all
                                                   : fs::perms::owner_read | fs::perms::owner_write);
+}
+
+// The folder of this test program, which Help takes as the program's own: a copy of the viewer
+// put there stands for the one beside build/quillarbor. No other test program of this folder
+// presses Help, so none meets it.
+fs::path programFolder() {
+    return fs::read_symlink("/proc/self/exe").parent_path();
 }
 
 bool running(int pid) {
@@ -81,6 +90,8 @@ class HelpCommandTest : public QObject, DialogTestBase<CQuillarborDlg> {
 
   private slots:
     void init() {
+        std::error_code ignored;
+        fs::remove(programFolder() / "hh.exe", ignored);  // left by a run that was cut short
         openDialog();
         pathDir_ = std::make_unique<test_support::ScratchDir>();
         records_ = std::make_unique<test_support::ScratchDir>();
@@ -88,41 +99,63 @@ class HelpCommandTest : public QObject, DialogTestBase<CQuillarborDlg> {
     void cleanup() {
         // Lets any stand-in still running end.
         std::ofstream(records_->path() / "release").put('\n');
+        std::error_code ignored;
+        fs::remove(programFolder() / "hh.exe", ignored);
         records_.reset();
         pathDir_.reset();
         closeDialog();
     }
 
     void help_data() {
+        QTest::addColumn<Placed>("inProgramFolder");
         QTest::addColumn<Placed>("inWorkingDir");
-        QTest::addColumn<bool>("onPath");
-        QTest::addColumn<QString>("ranFrom");  // "working directory", "PATH" or "" for none
+        QTest::addColumn<Placed>("onPath");
+        QTest::addColumn<bool>("relativePathEntries");  // PATH also names the working directory
+        QTest::addColumn<QString>("ranFrom");           // "program folder", "PATH" or "" for none
         QTest::addColumn<QString>("message");
-        QTest::newRow("found along PATH") << Placed::Nowhere << true << "PATH" << QString();
-        QTest::newRow("the working directory comes before PATH")
-            << Placed::Runnable << true << "working directory" << QString();
+        const QString notFound = "Help program 'hh.exe' cannot be run:\nNo such file or directory.";
+        QTest::newRow("the program's folder wins over PATH")
+            << Placed::Runnable << Placed::Nowhere << Placed::Runnable << false << "program folder"
+            << QString();
+        QTest::newRow("found along PATH") << Placed::Nowhere << Placed::Nowhere << Placed::Runnable
+                                          << false << "PATH" << QString();
+        QTest::newRow("a working-folder hh.exe is not run, PATH's is")
+            << Placed::Nowhere << Placed::Runnable << Placed::Runnable << false << "PATH"
+            << QString();
+        QTest::newRow("a working-folder hh.exe is not run through relative PATH entries")
+            << Placed::Nowhere << Placed::Runnable << Placed::Nowhere << true << "" << notFound;
         QTest::newRow("found nowhere: the error box")
-            << Placed::Nowhere << false << ""
-            << "Help program 'hh.exe' cannot be run:\nNo such file or directory.";
-        QTest::newRow("not runnable in the working directory, none on PATH")
-            << Placed::NotRunnable << false << ""
+            << Placed::Nowhere << Placed::Nowhere << Placed::Nowhere << false << "" << notFound;
+        QTest::newRow("not runnable in the program's folder, none on PATH")
+            << Placed::NotRunnable << Placed::Nowhere << Placed::Nowhere << false << ""
             << "Help program 'hh.exe' cannot be run:\nPermission denied.";
     }
     void help() {
+        QFETCH(Placed, inProgramFolder);
         QFETCH(Placed, inWorkingDir);
-        QFETCH(bool, onPath);
+        QFETCH(Placed, onPath);
+        QFETCH(bool, relativePathEntries);
         QFETCH(QString, ranFrom);
         QFETCH(QString, message);
+        const fs::path own = programFolder() / "hh.exe";
         const fs::path local = folder_->path() / "hh.exe";
         const fs::path alongPath = pathDir_->path() / "hh.exe";
+        place(own, inProgramFolder);
         place(local, inWorkingDir);
-        place(alongPath, onPath ? Placed::Runnable : Placed::Nowhere);
+        place(alongPath, onPath);
+        std::string pathValue = pathDir_->path().string();
+        if (relativePathEntries) {
+            // An empty entry, ".", and a relative one: each names the working directory.
+            fs::create_directory(folder_->path() / "bin");
+            place(folder_->path() / "bin" / "hh.exe", inWorkingDir);
+            pathValue = ":.:bin:" + pathValue + ":";
+        }
 
         Box box;
         std::vector<Start> starts;
         bool runningAfterReturn = false;
         runModal(*dialog_, [&] {
-            const ScopedEnv path("PATH", pathDir_->path().string());
+            const ScopedEnv path("PATH", pathValue);
             const ScopedEnv records("QUILLARBOR_HELP_RECORDS", records_->path().string());
             const std::unique_ptr<QTimer> watch = watchForBox(box);
             QTest::mouseClick(widgetFor(*dialog_, IDC_HELP_BUTTON), Qt::LeftButton);
@@ -150,7 +183,7 @@ class HelpCommandTest : public QObject, DialogTestBase<CQuillarborDlg> {
         const Start& start = starts.front();
         QCOMPARE(start.args, (QStringList{"hh.exe", "Quillarbor.chm"}));
         QCOMPARE(start.cwd, QString::fromStdString(fs::canonical(folder_->path()).string()));
-        const fs::path expected = ranFrom == "PATH" ? alongPath : local;
+        const fs::path expected = ranFrom == "PATH" ? alongPath : own;
         QCOMPARE(start.exe, QString::fromStdString(fs::canonical(expected).string()));
         QVERIFY2(runningAfterReturn, "the viewer was still running when Help returned");
         release();
@@ -158,7 +191,7 @@ class HelpCommandTest : public QObject, DialogTestBase<CQuillarborDlg> {
     }
 
     void eachPressStartsAnotherViewer() {
-        place(folder_->path() / "hh.exe", Placed::Runnable);
+        place(programFolder() / "hh.exe", Placed::Runnable);
         std::vector<Start> starts;
         runModal(*dialog_, [&] {
             const ScopedEnv records("QUILLARBOR_HELP_RECORDS", records_->path().string());

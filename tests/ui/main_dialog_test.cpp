@@ -430,7 +430,8 @@ class MainDialogTest : public QObject, DialogTestBase<RecordingDlg> {
             QCOMPARE(roots->InsertString(1, "between"), 1);
             roots->AddString("four");
             QCOMPARE(roots->SetCurSel(3), 3);
-            QCOMPARE(entryText(list, list->currentIndex().row()), QString("three"));
+            QCOMPARE(entryText(list, list->selectionModel()->selectedIndexes().value(0).row()),
+                     QString("three"));
             roots->AddString("five");
             roots->SetRedraw(true);
             selected = roots->GetCurSel();

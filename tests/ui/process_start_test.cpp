@@ -1,5 +1,6 @@
-// Starting a program: where it is looked for, what a failed start reports, that the
-// arguments arrive untouched, and that no zombie is left behind.
+// Starting a program: where it is looked for (only in the folders named, never in the working
+// directory), what a failed start reports, that the arguments arrive untouched, and that no
+// zombie is left behind.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "dialog_fixture.h"
 #include "scratch_dir.h"
@@ -21,17 +23,18 @@ using ui_test::ScopedEnv;
 
 namespace {
 
-// The last folder is the caller's own, looked in after PATH (the installed program's folder).
-enum Place { Nowhere = 0, WorkingDir = 1, FirstPathDir = 2, SecondPathDir = 4, LastFolder = 8 };
+// Where a copy of the program lies: the working directory, its subfolder sub, and the two
+// folders that the caller names by their absolute paths.
+enum Place { Nowhere = 0, WorkingDir = 1, SubFolder = 2, First = 4, Second = 8 };
 
-// A script that writes where it was found, its arguments and its process number into a
-// file beside the test, then ends at once.
+// A script that writes where it was found, its arguments, its process number and its working
+// directory into a file beside the test, then ends at once.
 void writeScript(const fs::path& file, const std::string& place, const fs::path& report,
                  bool executable) {
     std::ofstream out(file);
-    out << "#!/bin/sh\nprintf '%s|%s|%s|%s' '" << place << "' \"$1\" \"$2\" \"$$\" > '"
-        << report.string() << ".tmp'\nmv '" << report.string() << ".tmp' '" << report.string()
-        << "'\n";
+    out << "#!/bin/sh\nprintf '%s|%s|%s|%s|%s' '" << place
+        << "' \"$1\" \"$2\" \"$$\" \"$(pwd -P)\" > '" << report.string() << ".tmp'\nmv '"
+        << report.string() << ".tmp' '" << report.string() << "'\n";
     out.close();
     fs::permissions(
         file, executable ? fs::perms::owner_all : fs::perms::owner_read | fs::perms::owner_write);
@@ -67,58 +70,87 @@ class ProcessStartTest : public QObject {
 
   private slots:
     void lookup_data() {
-        QTest::addColumn<int>("places");      // where an executable copy lies
-        QTest::addColumn<int>("unrunnable");  // where a copy without execute permission lies
+        // The folders handed to StartProcess: "first", "second" and "cwd" stand for those
+        // folders' absolute paths, anything else is passed as it is (relative to the working
+        // directory).
+        QTest::addColumn<QStringList>("folders");
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<int>("places");       // where an executable copy lies
+        QTest::addColumn<int>("unrunnable");   // where a copy without execute permission lies
+        QTest::addColumn<QString>("startIn");  // the working directory asked for, "" for none
         QTest::addColumn<int>("error");
         QTest::addColumn<QString>("ranFrom");
-        QTest::newRow("found in the working directory") << int(WorkingDir) << 0 << 0 << "cwd";
-        QTest::newRow("found along PATH") << int(FirstPathDir) << 0 << 0 << "path1";
-        QTest::newRow("the working directory comes before PATH")
-            << int(WorkingDir | FirstPathDir) << 0 << 0 << "cwd";
-        QTest::newRow("PATH is searched in order")
-            << int(FirstPathDir | SecondPathDir) << 0 << 0 << "path1";
-        QTest::newRow("a later PATH directory when the first lacks it")
-            << int(SecondPathDir) << 0 << 0 << "path2";
-        QTest::newRow("the last folder when neither has it") << int(LastFolder) << 0 << 0 << "last";
-        QTest::newRow("PATH comes before the last folder")
-            << int(SecondPathDir | LastFolder) << 0 << 0 << "path2";
-        QTest::newRow("the working directory comes before the last folder")
-            << int(WorkingDir | LastFolder) << 0 << 0 << "cwd";
+        const QStringList both{"first", "second"};
+        const QString viewer = "helper-viewer";
+        QTest::newRow("the first folder that holds it")
+            << both << viewer << int(First | Second) << 0 << "" << 0 << "first";
+        QTest::newRow("a later folder when the first lacks it")
+            << both << viewer << int(Second) << 0 << "" << 0 << "second";
+        QTest::newRow("a copy in the working directory is not run")
+            << both << viewer << int(WorkingDir) << 0 << "" << ENOENT << "";
+        QTest::newRow("a copy in the working directory is passed over for the folders' own")
+            << both << viewer << int(WorkingDir | Second) << 0 << "" << 0 << "second";
+        QTest::newRow("relative folders are passed over")
+            << QStringList{".", "", "sub", "./sub", "second"} << viewer
+            << int(WorkingDir | SubFolder | Second) << 0 << "" << 0 << "second";
+        QTest::newRow("only relative folders: found nowhere")
+            << QStringList{".", "", "sub"} << viewer << int(WorkingDir | SubFolder) << 0 << ""
+            << ENOENT << "";
+        QTest::newRow("the working directory named by its path is looked in")
+            << QStringList{"cwd"} << viewer << int(WorkingDir) << 0 << "" << 0 << "cwd";
         QTest::newRow("found nowhere: No such file or directory")
-            << int(Nowhere) << 0 << ENOENT << "";
+            << both << viewer << int(Nowhere) << 0 << "" << ENOENT << "";
         QTest::newRow("found but not runnable: Permission denied")
-            << int(Nowhere) << int(WorkingDir) << EACCES << "";
-        QTest::newRow("an unrunnable copy in the working directory, a good one on PATH")
-            << int(FirstPathDir) << int(WorkingDir) << 0 << "path1";
-        QTest::newRow("an unrunnable copy in the working directory, a good one in the last folder")
-            << int(LastFolder) << int(WorkingDir) << 0 << "last";
+            << both << viewer << int(Nowhere) << int(First) << "" << EACCES << "";
+        QTest::newRow("an unrunnable copy first, a good one later")
+            << both << viewer << int(Second) << int(First) << "" << 0 << "second";
+        QTest::newRow("a program name with a path is refused")
+            << both << "sub/helper-viewer" << int(SubFolder | First) << 0 << "" << EINVAL << "";
+        QTest::newRow("started in the working directory asked for")
+            << both << viewer << int(First) << 0 << "second" << 0 << "first";
     }
     void lookup() {
+        QFETCH(QStringList, folders);
+        QFETCH(QString, program);
         QFETCH(int, places);
         QFETCH(int, unrunnable);
+        QFETCH(QString, startIn);
         QFETCH(int, error);
         QFETCH(QString, ranFrom);
 
         test_support::ScratchDir scratch;
         const fs::path cwd = scratch.path() / "cwd";
-        const fs::path path1 = scratch.path() / "path1";
-        const fs::path path2 = scratch.path() / "path2";
-        const fs::path last = scratch.path() / "last";
+        const fs::path sub = cwd / "sub";
+        const fs::path first = scratch.path() / "first";
+        const fs::path second = scratch.path() / "second";
         const fs::path report = scratch.path() / "report";
         for (const auto& [dir, bit, name] :
-             {std::tuple{cwd, WorkingDir, "cwd"}, std::tuple{path1, FirstPathDir, "path1"},
-              std::tuple{path2, SecondPathDir, "path2"}, std::tuple{last, LastFolder, "last"}}) {
+             {std::tuple{cwd, WorkingDir, "cwd"}, std::tuple{sub, SubFolder, "sub"},
+              std::tuple{first, First, "first"}, std::tuple{second, Second, "second"}}) {
             fs::create_directory(dir);
             if ((places & bit) != 0 || (unrunnable & bit) != 0) {
                 writeScript(dir / "helper-viewer", name, report, (places & bit) != 0);
             }
         }
+        const auto absolute = [&](const QString& name) {
+            return name == "first"    ? first.string()
+                   : name == "second" ? second.string()
+                   : name == "cwd"    ? cwd.string()
+                                      : name.toStdString();
+        };
+        std::vector<std::string> given;
+        for (const QString& folder : folders) {
+            given.push_back(absolute(folder));
+        }
+        const std::string workingDir = startIn.isEmpty() ? "" : absolute(startIn);
         const fs::path previous = fs::current_path();
         fs::current_path(cwd);
-        const ScopedEnv path("PATH", path1.string() + ":" + path2.string() + ":/usr/bin:/bin");
+        // PATH holds the working directory in every form: StartProcess must not look there.
+        const ScopedEnv path("PATH", ":.:sub:" + cwd.string() + ":/usr/bin:/bin");
 
         const char* const argv[] = {"helper-viewer", "Quillarbor.chm", "two words", nullptr};
-        const int got = StartProcess("helper-viewer", argv, last.c_str());
+        const int got = StartProcess(program.toStdString().c_str(), argv, given,
+                                     workingDir.empty() ? nullptr : workingDir.c_str());
         fs::current_path(previous);
 
         QCOMPARE(got, error);
@@ -128,12 +160,36 @@ class ProcessStartTest : public QObject {
         const std::optional<std::string> ran = waitForReport(report);
         QVERIFY2(ran.has_value(), "the program ran");
         const QStringList fields = QString::fromStdString(*ran).split('|');
-        QCOMPARE(fields.size(), 4);
+        QCOMPARE(fields.size(), 5);
         QCOMPARE(fields[0], ranFrom);
         QCOMPARE(fields[1], QString("Quillarbor.chm"));
         QCOMPARE(fields[2], QString("two words"));  // no shell split it
+        const fs::path expectedDir = workingDir.empty() ? cwd : fs::path(workingDir);
+        QCOMPARE(fields[4], QString::fromStdString(fs::canonical(expectedDir).string()));
         const pid_t pid = fields[3].toInt();
         QVERIFY2(reaped(pid), qPrintable(QString("process %1 left behind").arg(pid)));
+    }
+
+    void searchPathFolders_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QStringList>("folders");
+        QTest::newRow("absolute entries in PATH's order")
+            << "/usr/bin:/bin" << QStringList{"/usr/bin", "/bin"};
+        QTest::newRow("empty entries, also at either end, are left out")
+            << ":/usr/bin::/bin:" << QStringList{"/usr/bin", "/bin"};
+        QTest::newRow("dot and relative entries are left out")
+            << ".:bin:./x:../y:/bin:..:~/bin" << QStringList{"/bin"};
+        QTest::newRow("an empty PATH has none") << "" << QStringList{};
+    }
+    void searchPathFolders() {
+        QFETCH(QString, path);
+        QFETCH(QStringList, folders);
+        const ScopedEnv env("PATH", path.toStdString());
+        QStringList got;
+        for (const std::string& folder : SearchPathFolders()) {
+            got << QString::fromStdString(folder);
+        }
+        QCOMPARE(got, folders);
     }
 
     void errorText_data() {

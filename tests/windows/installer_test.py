@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
 """Tests of what a Windows user is given, under Wine: the setup program and the portable zip.
 
-    installer_test.py CASE [--setup EXE] [--zip ZIP] --files DIR --artifacts DIR --scratch DIR
+    installer_test.py CASE [--setup EXE] [--zip ZIP] [--forbid FOLDER]... [--also FILE]...
+                      --files DIR --artifacts DIR --scratch DIR
 
-DIR (--files) holds the four files the setup program was made from, Quillarbor.chm among them. Each case makes a fresh
-Wine prefix in the scratch folder, booted in the order that leaves one services.exe, with one
-persistent wineserver, and a private X server for the windows. Exit status: 0 pass, 1 fail,
-77 skip (no Wine, Xvfb or xdotool).
+DIR (--files) holds the five files the setup program was made from, Quillarbor.chm and LICENSE
+among them. Each case that runs Wine makes a fresh Wine prefix in the scratch folder, booted in
+the order that leaves one services.exe, with one persistent wineserver, and a private X server
+for the windows. Exit status: 0 pass, 1 fail, 77 skip (no Wine, Xvfb or xdotool).
 """
 
 import argparse
@@ -26,11 +27,12 @@ from screenshot import read_png  # noqa: E402
 from test_case import Failure, Skipped, check, require_tools, run_case  # noqa: E402
 from xsession import XSession  # noqa: E402
 
-FILES = ["Quillarbor.exe", "quillarbor-cli.exe", "termData.lzma", "Quillarbor.chm"]
+FILES = ["Quillarbor.exe", "quillarbor-cli.exe", "termData.lzma", "Quillarbor.chm", "LICENSE"]
 INSTALL_DIR = r"C:\Program Files\Quillarbor"
 SHORTCUT = r"ProgramData/Microsoft/Windows/Start Menu/Programs/Quillarbor.lnk"
 UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Quillarbor"
 START_TIMEOUT = 60
+SETUP_TITLE = "Quillarbor 3.2.1 Setup"
 
 
 class Wine:
@@ -79,6 +81,21 @@ class Wine:
     def start(self, *args, cwd=None):
         return subprocess.Popen(["wine", *args], env=self.env, cwd=cwd, stdin=subprocess.DEVNULL,
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def processes(self, name):
+        """The ids of the prefix's processes whose command line holds name (any case)."""
+        found = []
+        for pid in filter(str.isdigit, os.listdir("/proc")):
+            try:
+                with open(f"/proc/{pid}/environ", "rb") as f:
+                    env = f.read().split(b"\0")
+                with open(f"/proc/{pid}/cmdline", "rb") as f:
+                    command = f.read().decode("utf-8", "replace")
+            except OSError:
+                continue
+            if f"WINEPREFIX={self.prefix}".encode() in env and name.lower() in command.lower():
+                found.append(int(pid))
+        return found
 
     def variable(self, name):
         """The value of an environment variable as the prefix's programs see it."""
@@ -156,13 +173,18 @@ def wait_until(condition, timeout):
 
 
 def case_installs_runs_and_uninstalls(args):
-    """Silent install: the four files byte-identical in Program Files\\Quillarbor, a Start
-    menu shortcut that starts the program in that folder, an Apps & features entry; the
-    installed program opens its window with the roots and starts the help viewer on its help
-    file; the silent uninstall leaves nothing behind, not even the user's cache folder."""
+    """Silent install: the five files byte-identical in Program Files\\Quillarbor, a Start
+    menu shortcut that starts the program in that folder, an Apps & features entry, and no
+    program started; the installed program opens its window with the roots and starts the
+    help viewer on its help file; the silent uninstall leaves nothing behind, not even the
+    user's cache folder."""
     require_tools("wine", "wineserver", "xdotool")
     with XSession() as x, Wine(args.scratch, x.env()) as wine:
         done = wine.run(args.setup, "/S", timeout=180)
+        # A program that the setup started would be running by the time the setup has ended.
+        check(not wine.processes("Quillarbor.exe"), "the silent install started Quillarbor")
+        check(not x.wait_for(lambda e: e.kind == "map" and e.name == "Quillarbor", 0),
+              "the silent install opened a Quillarbor window")
         folder = wine.unix(INSTALL_DIR)
         # A 32-bit setup under 64-bit-only Wine exits 0 and installs nothing: check the files.
         for name in FILES:
@@ -285,13 +307,72 @@ def case_help_viewer_shows_contents(args):
 
 
 def case_portable_zip(args):
-    """The zip holds exactly the four files in a folder Quillarbor, byte-identical."""
+    """The zip holds exactly the five files in a folder Quillarbor, byte-identical, and the
+    licence is the whole notice with CR LF line ends."""
     with zipfile.ZipFile(args.zip) as z:
         names = sorted(n for n in z.namelist() if not n.endswith("/"))
         check(names == sorted(f"Quillarbor/{f}" for f in FILES), f"the zip holds {names}")
         for name in FILES:
             with open(os.path.join(args.files, name), "rb") as f:
                 check(z.read(f"Quillarbor/{name}") == f.read(), f"{name} differs in the zip")
+        licence = z.read("Quillarbor/LICENSE")
+    check(licence.count(b"\n") > 40 and licence.count(b"\n") == licence.count(b"\r\n"),
+          "LICENSE has lines that do not end in CR LF")
+    for notice in (b"MIT License", b"Permission is hereby granted", b"Yann Collet",
+                   b"Redistributions in binary form", b"public domain"):
+        check(notice in licence, f"LICENSE lacks {notice.decode()!r}")
+
+
+def case_finish_page_starts_program(args):
+    """An install through the pages (Next, I Agree, Install, Finish with "Run Quillarbor"
+    ticked as it comes) starts the installed program in its folder; uninstalled silently."""
+    require_tools("wine", "wineserver", "xdotool")
+    with XSession() as x, Wine(args.scratch, x.env()) as wine:
+        folder = wine.unix(INSTALL_DIR)
+        setup = wine.start(args.setup)
+        try:
+            window = x.wait_for_map(SETUP_TITLE, START_TIMEOUT)
+            check(window is not None, f"the setup showed no window titled {SETUP_TITLE!r}")
+            # The pages' buttons by their mnemonics, again until the page has come: a key
+            # pressed before it is there is lost, and no page has another's letter.
+            deadline = time.monotonic() + 180
+            while "EstimatedSize" not in wine.registry_values(UNINSTALL_KEY):
+                check(time.monotonic() < deadline, "the pages never got to the install")
+                x.press(window.id, "alt+n")
+                x.press(window.id, "alt+a")
+                x.press(window.id, "alt+i")
+                time.sleep(0.5)
+            finished = time.monotonic()
+            while setup.poll() is None:
+                check(time.monotonic() < deadline, "the finish page never took Finish")
+                x.press(window.id, "alt+f")
+                time.sleep(0.5)
+            started = x.wait_for(lambda e: e.kind == "map" and e.name == "Quillarbor" and
+                                 e.time >= finished, START_TIMEOUT)
+            check(started is not None, "Finish with the box ticked started no Quillarbor")
+            program = wine.processes("Quillarbor.exe")
+            check(program, "no Quillarbor process after Finish")
+            workdir = os.path.realpath(f"/proc/{program[0]}/cwd")
+            check(workdir == os.path.realpath(folder), f"Quillarbor started in {workdir}")
+        finally:
+            setup.kill()
+            wine.restart()
+        wine.run(INSTALL_DIR + r"\Uninstall.exe", "/S", timeout=120)
+        check(wait_until(lambda: not os.path.exists(folder), 30),
+              f"the uninstall left {folder} behind")
+
+
+def case_shipped_files_name_no_build_folder(args):
+    """No shipped file, nor the debug information kept beside the programs (the programs hold
+    its checksum), names the source or the build folder, as UTF-8 or as UTF-16 text."""
+    paths = [os.path.join(args.files, name) for name in FILES] + args.also
+    for path in paths:
+        with open(path, "rb") as f:
+            data = f.read()
+        for folder in args.forbid:
+            for encoding in ("utf-8", "utf-16-le"):
+                at = data.find(folder.encode(encoding))
+                check(at < 0, f"{path} names {folder} ({encoding}) at offset {at}")
 
 
 CASES = {name[len("case_"):]: f for name, f in globals().items() if name.startswith("case_")}
@@ -302,6 +383,9 @@ def main():
     parser.add_argument("case", choices=sorted(CASES))
     parser.add_argument("--setup")
     parser.add_argument("--zip")
+    parser.add_argument("--forbid", action="append", default=[],
+                        help="a folder no checked file may name")
+    parser.add_argument("--also", action="append", default=[], help="one more file to check")
     for option in ("--files", "--artifacts", "--scratch"):
         parser.add_argument(option, required=True)
     args = parser.parse_args()

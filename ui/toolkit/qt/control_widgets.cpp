@@ -1,20 +1,41 @@
 #include "control_widgets.h"
 
+#include <QAccessible>
 #include <QContextMenuEvent>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStyleOptionFocusRect>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <algorithm>
 
 #include "edit_filter.h"
+
+namespace {
+
+// Paints an entry without the style's focus cue, which some styles draw as a tinted fill
+// across the entry: the list draws its own dotted frame around the caret's entry instead.
+class EntryDelegate final : public QStyledItemDelegate {
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyleOptionViewItem plain(option);
+        plain.state &= ~QStyle::State_HasFocus;
+        QStyledItemDelegate::paint(painter, plain, index);
+    }
+};
+
+}  // namespace
 
 ListWidget::ListWidget(QWidget* parent) : QListView(parent) {
     // Made once every member is: adopting it as a child already sends this an event.
     model_ = new ListModel(this);
     setModel(model_);
+    setItemDelegate(new EntryDelegate(this));
     // Uniform sizes let a list of 30,000 entries fill in a few milliseconds instead of
     // measuring each entry in the next layout pass.
     setUniformItemSizes(true);
@@ -163,6 +184,12 @@ void ListWidget::keyPressEvent(QKeyEvent* event) {
         return;
     }
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    if ((mods & Qt::AltModifier) != 0) {
+        // No key with Alt moves in a list box: Alt+Down is the combo box's key for its
+        // drop-down, and the dialog has the others.
+        event->ignore();
+        return;
+    }
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if ((enter && mods == Qt::ControlModifier) || (event->key() == Qt::Key_F2 && mods == 0)) {
         event->accept();
@@ -215,7 +242,66 @@ bool ListWidget::navigate(QKeyEvent* event) {
 }
 
 void ListWidget::setCurrentRow(int row, QItemSelectionModel::SelectionFlags how) {
-    selectionModel()->setCurrentIndex(model_->index(row), how);
+    const QModelIndex at = model_->index(row);
+    if (hasFocus()) {
+        selectionModel()->setCurrentIndex(at, how);
+        return;
+    }
+    // Without the focus the selection changes and the caret waits; see caret_.
+    if (currentIndex().isValid()) {
+        selectionModel()->clearCurrentIndex();
+    }
+    selectionModel()->select(at, how);
+    caret_ = at;
+}
+
+void ListWidget::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    if (takingFocus_) {
+        // The list view's own version only adds the announcement of the new current entry,
+        // which focusInEvent makes once the focus has arrived; the item view's does the rest.
+        // NOLINTNEXTLINE(bugprone-parent-virtual-call): skipping the list view's is the point
+        QAbstractItemView::currentChanged(current, previous);
+        return;
+    }
+    QListView::currentChanged(current, previous);
+}
+
+void ListWidget::focusInEvent(QFocusEvent* event) {
+    takingFocus_ = true;
+    // The caret comes back before Qt's own handling, which would put it on the first entry.
+    // Only the caret moves in: the list does not scroll to it.
+    if (caret_.isValid() && !currentIndex().isValid()) {
+        const QModelIndex caret = caret_;
+        const int top = verticalScrollBar()->value();
+        selectionModel()->setCurrentIndex(caret, QItemSelectionModel::NoUpdate);
+        verticalScrollBar()->setValue(top);
+    }
+    caret_ = QPersistentModelIndex();
+    QListView::focusInEvent(event);
+    takingFocus_ = false;
+    // Qt announces the list itself once the focus has moved, after this returns; the caret's
+    // entry follows it, as a list box announces it on getting the focus. Not when a key or a
+    // click has moved the caret since: that was announced as it happened.
+    if (QAccessible::isActive()) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, caret = QPersistentModelIndex(currentIndex())] {
+                if (caret.isValid() && hasFocus() && currentIndex() == caret) {
+                    QAccessibleEvent focus(this, QAccessible::Focus);
+                    focus.setChild(caret.row());
+                    QAccessible::updateAccessibility(&focus);
+                }
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+void ListWidget::focusOutEvent(QFocusEvent* event) {
+    QListView::focusOutEvent(event);
+    if (currentIndex().isValid()) {
+        caret_ = currentIndex();
+        selectionModel()->clearCurrentIndex();
+    }
 }
 
 void ListWidget::scrollToRow(int row) {
@@ -263,24 +349,21 @@ void ListWidget::paintEvent(QPaintEvent* event) {
     if (!hasFocus()) {
         return;
     }
-    // The style's own focus cue is faint on an entry and missing on an empty list: draw the
-    // desktop style's focus frame around the caret's entry, or the first line of an empty
-    // list, in the palette's highlight colour.
-    QRect caret = currentIndex().isValid() ? visualRect(currentIndex()) : QRect();
+    // A list box's focus cue: a dotted frame around the caret's entry, or the first line of an
+    // empty list, dark on the background and light on a selected entry, as a frame drawn by
+    // inverting the pixels under it shows.
+    const QModelIndex caret = currentIndex();
+    QRect frame = caret.isValid() ? visualRect(caret) : QRect();
     if (count() == 0) {
-        caret = QRect(0, 0, viewport()->width(), fontMetrics().height() + 2);
+        frame = QRect(0, 0, viewport()->width(), fontMetrics().height() + 2);
     }
-    if (caret.isEmpty()) {
+    if (frame.isEmpty()) {
         return;
     }
+    const bool selected = caret.isValid() && selectionModel()->isSelected(caret);
     QPainter painter(viewport());
-    QStyleOptionFocusRect option;
-    option.initFrom(this);
-    option.rect = caret.adjusted(0, 0, -1, -1);
-    option.backgroundColor = palette().color(QPalette::Base);
-    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
-    QPen pen(palette().color(QPalette::Highlight));
-    pen.setStyle(Qt::DotLine);
+    QPen pen(palette().color(selected ? QPalette::HighlightedText : QPalette::Text));
+    pen.setDashPattern({1.0, 1.0});
     painter.setPen(pen);
-    painter.drawRect(option.rect);
+    painter.drawRect(frame.adjusted(0, 0, -1, -1));
 }

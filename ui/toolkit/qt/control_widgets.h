@@ -19,8 +19,11 @@ class EditFilter;
 // or not; with the caret on an entry and nothing selected, the first navigation key selects
 // the caret's entry (Home, Up and PageUp the first, End the last). Ctrl+Enter and F2 stand
 // for a double click on the selected entry, and Ctrl+C asks the dialog to copy it. A right
-// click changes nothing; the Menu key leaves the dialog to open its window menu. With the
-// focus, a frame marks the caret's entry, or the first line of an empty list.
+// click changes nothing; the Menu key leaves the dialog to open its window menu, and keys
+// with Alt go to the dialog unused. With the focus, a dotted frame marks the caret's entry,
+// or the first line of an empty list; the caret's entry is filled only when selected. A
+// screen reader hears of the caret's entry, and sees it focused, only while the list has the
+// keyboard focus.
 class ListWidget final : public QListView {
     Q_OBJECT
   public:
@@ -38,7 +41,8 @@ class ListWidget final : public QListView {
     // The entries, as a list box numbers them.
     int count() const { return model_->count(); }
     QString entryText(int row) const { return model_->text(row); }
-    int currentRow() const { return currentIndex().row(); }  // -1 without a caret
+    int currentRow() const { return caretIndex().row(); }  // -1 without a caret
+    // Moves the caret to row, changing the selection as how says.
     void setCurrentRow(int row, QItemSelectionModel::SelectionFlags how);
     void scrollToRow(int row);
     void insertEntry(int row, std::string shown);
@@ -65,9 +69,15 @@ class ListWidget final : public QListView {
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
   private:
+    QModelIndex caretIndex() const {
+        return currentIndex().isValid() ? currentIndex() : QModelIndex(caret_);
+    }
     // Moves the selection for a navigation key; false for any other key.
     bool navigate(QKeyEvent* event);
     void notifySelection();
@@ -79,6 +89,11 @@ class ListWidget final : public QListView {
     // release notifies once.
     bool tracking_ = false;
     int notifiedRow_ = -1;  // the caret's row at the last notification
+    // The caret while the list is without the keyboard focus. Qt's accessibility announces the
+    // current index as focused whatever has the focus, so the list has a current index only
+    // while it has the focus; the caret waits here in between, following insertions.
+    QPersistentModelIndex caret_;
+    bool takingFocus_ = false;  // set inside focusInEvent
 };
 
 // A drop-down combo box with an edit field. The field takes only Windows-1252 text, in

@@ -83,7 +83,18 @@ void DialogWindow::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
+void DialogWindow::disableKeepingFocus(QWidget* control) {
+    const bool was = holdingFocus_;
+    holdingFocus_ = true;
+    control->setEnabled(false);
+    holdingFocus_ = was;
+}
+
 bool DialogWindow::focusNextPrevChild(bool next) {
+    // Qt asks for the next control when the focus control is disabled; it stays instead.
+    if (holdingFocus_) {
+        return true;
+    }
     if (pendingPassDepth > 0) {
         return false;
     }

@@ -35,6 +35,12 @@ class DialogWindow final : public QDialog {
     void setBlocked(bool blocked) { blockedBy_ += blocked ? 1 : -1; }
     bool blocked() const { return blockedBy_ > 0; }
 
+    // Disables control, one of this window's. With the focus it keeps it, disabled, until the
+    // program moves it: the focus moves only once, and a screen reader hears of no control in
+    // between, where Qt would hand the focus on to the next control at once. Keys then go to
+    // the window, as they do in a dialog whose focus control is disabled.
+    void disableKeepingFocus(QWidget* control);
+
     // The widget being repainted right now, for CPaintDC; nullptr outside a repaint.
     static QWidget* widgetInPaint();
 
@@ -55,6 +61,7 @@ class DialogWindow final : public QDialog {
     MenuHandle menu_;
     QEventLoop* loop_ = nullptr;
     int blockedBy_ = 0;
+    bool holdingFocus_ = false;  // set by disableKeepingFocus
 };
 
 // Set while the pending-message pass runs: dialogs then leave Enter, Escape and Tab alone.

@@ -26,9 +26,16 @@ bool backend::isEnabled(HWND window) {
 }
 
 void backend::enable(HWND window, bool enable) {
-    if (QWidget* widget = widgetOf(window)) {
-        widget->setEnabled(enable);
+    QWidget* widget = widgetOf(window);
+    if (widget == nullptr) {
+        return;
     }
+    auto* dialog = qobject_cast<DialogWindow*>(widget->window());
+    if (!enable && dialog != nullptr && dialog != widget) {
+        dialog->disableKeepingFocus(widget);
+        return;
+    }
+    widget->setEnabled(enable);
 }
 
 void backend::setFocus(HWND window) {

@@ -1,12 +1,14 @@
-// Starting another program on Windows: our own search (the working directory, then each
-// directory of PATH, then the caller's last folder), then CreateProcessW with that explicit path,
-// so that Windows' own search order (the program's folder, the system folders) plays no part. No
-// handles are inherited and nothing is waited for. Errors are C runtime error numbers, so that the
-// text for a missing program is "No such file or directory", as on every other platform.
+// Starting another program on Windows: our own search of the caller's folders, then
+// CreateProcessW with that explicit path, so that Windows' own search order (which begins with
+// the working directory) plays no part. No handles are inherited and nothing is waited for.
+// Errors are C runtime error numbers, so that the text for a missing program is "No such file
+// or directory", as on every other platform.
 #include "process_start.h"
 
 #include <cerrno>
+#include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "platform.h"
 #include "utf16_text.h"
@@ -35,38 +37,29 @@ std::wstring joined(std::wstring folder, const std::wstring& name) {
     return folder + name;
 }
 
-// The program's path, or empty when it is found nowhere.
-std::wstring findProgram(const std::wstring& name, const std::wstring& lastFolder) {
-    if (name.find_first_of(L"\\/:") != std::wstring::npos) {
-        return isFile(name) ? name : std::wstring();
+// Whether folder names one folder whatever the working directory and drive: "C:\x" and
+// "\\server\share" do; "", ".", "x", "\x" (the current drive's root) and "C:x" (the
+// current folder of drive C) do not.
+bool isAbsolute(const std::wstring& folder) {
+    return !folder.empty() && std::filesystem::path(folder).is_absolute();
+}
+
+// A folder that GetSystemDirectoryW or GetWindowsDirectoryW writes, as UTF-8; empty when the
+// call fails.
+template <typename Query>
+std::string systemFolder(Query query) {
+    std::wstring folder(MAX_PATH, L'\0');
+    UINT length = query(folder.data(), static_cast<UINT>(folder.size()));
+    if (length >= folder.size()) {
+        // Too small: length is the size needed, with the terminating NUL.
+        folder.resize(length);
+        length = query(folder.data(), static_cast<UINT>(folder.size()));
     }
-    std::wstring here(MAX_PATH, L'\0');
-    here.resize(GetCurrentDirectoryW(static_cast<DWORD>(here.size()), here.data()));
-    if (isFile(joined(here, name))) {
-        return joined(here, name);
+    if (length == 0 || length >= folder.size()) {
+        return {};
     }
-    const DWORD size = GetEnvironmentVariableW(L"PATH", nullptr, 0);
-    std::wstring path(size, L'\0');
-    path.resize(GetEnvironmentVariableW(L"PATH", path.data(), size));
-    std::size_t start = 0;
-    while (start <= path.size()) {
-        std::size_t end = path.find(L';', start);
-        if (end == std::wstring::npos) {
-            end = path.size();
-        }
-        std::wstring folder = path.substr(start, end - start);
-        if (folder.size() >= 2 && folder.front() == L'"' && folder.back() == L'"') {
-            folder = folder.substr(1, folder.size() - 2);
-        }
-        if (!folder.empty() && isFile(joined(folder, name))) {
-            return joined(folder, name);
-        }
-        start = end + 1;
-    }
-    if (!lastFolder.empty() && isFile(joined(lastFolder, name))) {
-        return joined(lastFolder, name);
-    }
-    return {};
+    folder.resize(length);
+    return utf16::narrow(folder);
 }
 
 // One argument as CommandLineToArgvW reads it back: quoted when it needs to be, with the
@@ -119,25 +112,77 @@ int errorNumberOf(DWORD error) {
 
 }  // namespace
 
-int StartProcess(const char* program, const char* const argv[], const char* lastFolder) {
-    const std::wstring found = findProgram(toWide(program), widePath(lastFolder));
-    if (found.empty()) {
-        return ENOENT;
+std::vector<std::string> SearchPathFolders() {
+    std::vector<std::string> folders;
+    const DWORD size = GetEnvironmentVariableW(L"PATH", nullptr, 0);
+    if (size == 0) {
+        return folders;
+    }
+    std::wstring path(size, L'\0');
+    path.resize(GetEnvironmentVariableW(L"PATH", path.data(), size));
+    std::wstring_view rest(path);
+    for (;;) {
+        const std::size_t semicolon = rest.find(L';');
+        std::wstring folder(rest.substr(0, semicolon));
+        if (folder.size() >= 2 && folder.front() == L'"' && folder.back() == L'"') {
+            folder = folder.substr(1, folder.size() - 2);
+        }
+        if (isAbsolute(folder)) {
+            folders.push_back(utf16::narrow(folder));
+        }
+        if (semicolon == std::wstring_view::npos) {
+            return folders;
+        }
+        rest.remove_prefix(semicolon + 1);
+    }
+}
+
+std::vector<std::string> SystemProgramFolders() {
+    std::vector<std::string> folders;
+    for (std::string folder :
+         {systemFolder(GetSystemDirectoryW), systemFolder(GetWindowsDirectoryW)}) {
+        if (!folder.empty()) {
+            folders.push_back(std::move(folder));
+        }
+    }
+    return folders;
+}
+
+int StartProcess(const char* program, const char* const argv[],
+                 std::span<const std::string> folders, const char* workingDirectory) {
+    const std::wstring name = toWide(program);
+    if (name.empty() || name.find_first_of(L"\\/:") != std::wstring::npos) {
+        return EINVAL;
     }
     std::wstring commandLine;
     for (const char* const* argument = argv; argument != nullptr && *argument != nullptr;
          ++argument) {
         appendArgument(commandLine, toWide(*argument));
     }
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    if (!CreateProcessW(found.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                        nullptr, &startup, &process)) {
-        return errorNumberOf(GetLastError());
+    const std::wstring startIn = widePath(workingDirectory);
+    int firstError = ENOENT;
+    for (const std::string& folder : folders) {
+        const std::wstring wideFolder = widePath(folder.c_str());
+        if (!isAbsolute(wideFolder) || !isFile(joined(wideFolder, name))) {
+            continue;
+        }
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION process{};
+        // CreateProcessW may write into the command line, so each try gets a fresh copy.
+        std::wstring line = commandLine;
+        if (CreateProcessW(joined(wideFolder, name).c_str(), line.data(), nullptr, nullptr, FALSE,
+                           0, nullptr, startIn.empty() ? nullptr : startIn.c_str(), &startup,
+                           &process)) {
+            // Nothing of the started program is kept.
+            CloseHandle(process.hThread);
+            CloseHandle(process.hProcess);
+            return 0;
+        }
+        // A copy that is there but cannot start says more than "not found" in later folders.
+        if (firstError == ENOENT) {
+            firstError = errorNumberOf(GetLastError());
+        }
     }
-    // Nothing of the started program is kept.
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    return 0;
+    return firstError;
 }
