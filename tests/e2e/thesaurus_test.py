@@ -13,7 +13,6 @@ check mark is told from its picture: ink in the entry's check column on a light 
 Exit status: 0 pass, 1 fail, 77 skip.
 """
 
-import argparse
 import os
 import shutil
 import sys
@@ -28,9 +27,8 @@ from program_run import ProgramRun  # noqa: E402
 from screenshot import read_png  # noqa: E402
 from search_test import click, line_centres, shown, wait_for_clipboard  # noqa: E402
 from term_files import build_term_file  # noqa: E402
-from test_case import check, require_tools, run_case  # noqa: E402
+from test_case import check, x_case_main  # noqa: E402
 from window_test import ROOT_LIST, list_interior, settled_screenshot  # noqa: E402
-from xsession import XSession  # noqa: E402
 
 TITLE = "Quillarbor"
 START_RECORDS = ["big,large,huge", "large,big"]
@@ -245,20 +243,7 @@ CASES = {"choose_and_remember": case_choose_and_remember,
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("case", choices=CASES)
-    parser.add_argument("--program", required=True)
-    parser.add_argument("--cli", required=True)
-    parser.add_argument("--artifacts", required=True)
-    args = parser.parse_args()
-
-    def run():
-        require_tools("xdotool", "import", "xclip")
-        os.makedirs(args.artifacts, exist_ok=True)
-        with XSession() as x:
-            CASES[args.case](x, args)
-
-    return run_case(args.case, run)
+    return x_case_main(CASES, ("xdotool", "import", "xclip"))
 
 
 if __name__ == "__main__":
