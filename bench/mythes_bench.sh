@@ -6,7 +6,12 @@
 # off) and of a load from a warm cache, and the size of the cache file. The Moby thesaurus of
 # the build, when there, is loaded the same way for comparison.
 #
-#   bench/mythes_bench.sh [BUILD_DIR]      (default: build)
+# Then the .dat files opened as they are (`--data FILE.dat info`), ROUNDS rounds taken in
+# turn: the first open (its cache folder emptied before each run, so that it parses, builds
+# the tables and writes the cache) against a target of 1.5 s, and a later open from the warm
+# cache beside Moby's warm open, with the ratio of their medians (target 0.8 to 1.2).
+#
+#   bench/mythes_bench.sh [BUILD_DIR] [ROUNDS]      (defaults: build, 11)
 #
 # Exits 2 when none of the thesauri is installed: sudo apt install mythes-de mythes-en-us
 # mythes-fr. Writes only to a scratch folder (the converted files and the caches, each data
@@ -17,6 +22,7 @@ set -euo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/bench_setup.sh"
 
 build=$(cd "${1:-build}" && pwd)
+rounds=${2:-11}
 cli=$build/quillarbor-cli
 [ -x "$cli" ] || { echo "mythes_bench: build first (needs $cli)" >&2; exit 2; }
 [ -x /usr/bin/time ] || { echo "mythes_bench: needs /usr/bin/time (apt install time)" >&2; exit 2; }
@@ -114,3 +120,63 @@ if [ -f "$build/termData.lzma" ]; then
 fi
 echo "left out: 1252 = terms Windows-1252 cannot hold, dot = terms holding '.' or NUL,"
 echo "ant = antonyms, entries = entries whose word was left out (with their meanings)"
+
+# The microseconds of one run of `--data $1 info` with the cache folder $2.
+open_once() {
+  local t0 t1
+  t0=${EPOCHREALTIME/./}
+  XDG_CACHE_HOME=$2 "$cli" --data "$1" info >/dev/null
+  t1=${EPOCHREALTIME/./}
+  echo $((t1 - t0))
+}
+
+# Warms the cache folder $2 for the data file $1: the first open writes the cache, the
+# second finds it settled.
+warm_up() {
+  XDG_CACHE_HOME=$2 "$cli" --data "$1" info >/dev/null
+  XDG_CACHE_HOME=$2 "$cli" --data "$1" info >/dev/null
+}
+
+echo
+echo "--data FILE.dat as it is: medians of $rounds rounds in turn"
+printf '%-8s %14s %12s %12s %15s %14s %11s\n' thesaurus "first open s" "first / 1.5" \
+  "warm ms" "Moby warm ms" "warm / Moby" "same info"
+if [ -n "${moby:-}" ]; then
+  warm_up "$moby" "$scratch/warm-moby"
+fi
+for language in German English French; do
+  source=${files[$language]}
+  [ -f "$source" ] || continue
+  bench_settle "$source"
+  warm_up "$source" "$scratch/warm-$language"
+  # The .dat's answer is its built file's.
+  same=no
+  if cmp -s <(XDG_CACHE_HOME=$scratch/warm-$language "$cli" --data "$source" info) \
+    <(QUILLARBOR_NO_CACHE=1 "$cli" --data "$scratch/$language.lzma" info); then
+    same=yes
+  fi
+  : >"$scratch/first.txt"
+  : >"$scratch/warm.txt"
+  : >"$scratch/moby.txt"
+  for ((round = 0; round < rounds; round++)); do
+    rm -rf "$scratch/first-$language"
+    open_once "$source" "$scratch/first-$language" >>"$scratch/first.txt"
+    open_once "$source" "$scratch/warm-$language" >>"$scratch/warm.txt"
+    if [ -n "${moby:-}" ]; then
+      open_once "$moby" "$scratch/warm-moby" >>"$scratch/moby.txt"
+    fi
+  done
+  first=$(median <"$scratch/first.txt")
+  warm=$(median <"$scratch/warm.txt")
+  moby_warm=-
+  ratio=-
+  if [ -n "${moby:-}" ]; then
+    moby_warm=$(median <"$scratch/moby.txt")
+    ratio=$(awk -v a="$warm" -v b="$moby_warm" 'BEGIN {printf "%.2f", a / b}')
+    moby_warm=$(awk -v t="$moby_warm" 'BEGIN {printf "%.2f", t / 1000}')
+  fi
+  printf '%-8s %14s %12s %12s %15s %14s %11s\n' "$language" \
+    "$(awk -v t="$first" 'BEGIN {printf "%.3f", t / 1e6}')" \
+    "$(awk -v t="$first" 'BEGIN {printf "%.2f", t / 1.5e6}')" \
+    "$(awk -v t="$warm" 'BEGIN {printf "%.2f", t / 1000}')" "$moby_warm" "$ratio" "$same"
+done

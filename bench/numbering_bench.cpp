@@ -30,7 +30,7 @@
 
 namespace {
 
-using quillarbor_cli::TermNumbering;
+using termdb::TermNumbering;
 using termdb::TermData;
 
 struct Variant {
@@ -81,8 +81,8 @@ std::string writeTemporary(const std::string& bytes) {
 
 // Converts and compresses source for one variant; on failure prints why and returns false.
 bool prepare(const std::string& source, const char* sourceName, Variant& variant) {
-    const quillarbor_cli::TermSource converted =
-        quillarbor_cli::convertTermSource(source, sourceName, {.numbering = variant.numbering});
+    const termdb::TermSource converted =
+        termdb::convertTermSource(source, sourceName, {.numbering = variant.numbering});
     if (!converted.ok()) {
         std::fprintf(stderr, "numbering_bench: %s\n", converted.error.c_str());
         return false;

@@ -21,9 +21,9 @@ termdb::TermData data;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
     const fuzz::ExactBlock copy = fuzz::copyExactly(bytes, size);
-    const quillarbor_cli::MythesSource result =
-        quillarbor_cli::convertMythesSource(std::string_view(copy.get(), size), "fuzz");
-    const quillarbor_cli::TermSource& converted = result.converted;
+    const termdb::MythesSource result =
+        termdb::convertMythesSource(std::string_view(copy.get(), size), "fuzz");
+    const termdb::TermSource& converted = result.converted;
     if (!converted.ok()) {
         check(converted.text.empty() && !converted.error.empty());
         return 0;

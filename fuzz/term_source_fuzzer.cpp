@@ -30,9 +30,9 @@ void checkTerms() {
     }
 }
 
-void convertAndLoad(std::string_view source, quillarbor_cli::SourceEncoding encoding) {
-    const quillarbor_cli::TermSource converted =
-        quillarbor_cli::convertTermSource(source, "fuzz", {.encoding = encoding});
+void convertAndLoad(std::string_view source, termdb::SourceEncoding encoding) {
+    const termdb::TermSource converted =
+        termdb::convertTermSource(source, "fuzz", {.encoding = encoding});
     if (!converted.ok()) {
         check(converted.text.empty() && !converted.error.empty());
         return;
@@ -54,7 +54,7 @@ void convertAndLoad(std::string_view source, quillarbor_cli::SourceEncoding enco
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
     const fuzz::ExactBlock copy = fuzz::copyExactly(bytes, size);
     const std::string_view source(copy.get(), size);
-    convertAndLoad(source, quillarbor_cli::SourceEncoding::Cp1252);
-    convertAndLoad(source, quillarbor_cli::SourceEncoding::Utf8);
+    convertAndLoad(source, termdb::SourceEncoding::Cp1252);
+    convertAndLoad(source, termdb::SourceEncoding::Utf8);
     return 0;
 }

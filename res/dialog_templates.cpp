@@ -44,7 +44,8 @@ constexpr std::array<ControlTemplate, 6> ABOUT_CONTROLS = {{
      119, 8, SS_NOPREFIX | WS_GROUP},
     {ControlClass::Static, IDC_STATIC, "By the Quillarbor developers", 0, 40, 24, 119, 8, WS_GROUP},
     {ControlClass::Button, IDOK, "OK", 0, 190, 6, 32, 14, BS_DEFPUSHBUTTON | WS_GROUP | WS_TABSTOP},
-    {ControlClass::Static, IDC_STATIC, "Word data: Moby Thesaurus II", 0, 40, 34, 119, 8, WS_GROUP},
+    {ControlClass::Static, IDC_WORD_DATA, "Word data: Moby Thesaurus II", 0, 40, 34, 172, 8,
+     SS_NOPREFIX | WS_GROUP},
     {ControlClass::Static, IDC_STATIC, "Free to use and share, with no warranty.", 0, 40, 44, 172,
      9, WS_GROUP},
 }};

@@ -2,12 +2,13 @@
 the exceptions that end a case, running one case to its status, and the check that a program
 started as a desktop entry says opens its window and ends on Escape."""
 
+import argparse
 import os
 import shutil
 import subprocess
 import tempfile
 
-from xsession import Unavailable
+from xsession import Unavailable, XSession
 
 SKIP = 77
 
@@ -56,6 +57,28 @@ def run_case(name, case, *args):
         shutil.rmtree(cache_home, ignore_errors=True)
     print(f"PASS {name}")
     return 0
+
+
+def x_case_main(cases, tools, options=()):
+    """The main of a script whose cases each take an X session of their own and the parsed
+    arguments: CASE --program --cli --artifacts and the optional options (argparse names).
+    Skips unless every tool is on PATH; returns the exit status for ctest."""
+    parser = argparse.ArgumentParser()
+    parser.add_argument("case", choices=cases)
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--cli", required=True)
+    parser.add_argument("--artifacts", required=True)
+    for option in options:
+        parser.add_argument(option)
+    args = parser.parse_args()
+
+    def run():
+        require_tools(*tools)
+        os.makedirs(args.artifacts, exist_ok=True)
+        with XSession() as x:
+            cases[args.case](x, args)
+
+    return run_case(args.case, run)
 
 
 def check_starts_and_escapes(x, program, folder, title, timeout):

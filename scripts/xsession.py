@@ -183,10 +183,15 @@ class XSession:
 
     def env(self, **extra):
         """The environment for a program on this display, with Qt on X11 rather than the
-        offscreen platform the widget tests use."""
+        offscreen platform the widget tests use. The user's settings and own thesauri are
+        empty folders of the session's, so that no program under test reads or writes the
+        user's own; a case that needs others passes them in extra."""
         env = dict(os.environ, DISPLAY=self.display, QT_QPA_PLATFORM="xcb")
         env.pop("WAYLAND_DISPLAY", None)
         env.setdefault("XDG_RUNTIME_DIR", self._runtime_dir)
+        for name, folder in (("XDG_CONFIG_HOME", "config"), ("XDG_DATA_HOME", "data")):
+            env[name] = os.path.join(self._runtime_dir, folder)
+            os.makedirs(env[name], exist_ok=True)
         env.update(extra)
         return env
 

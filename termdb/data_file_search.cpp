@@ -29,6 +29,15 @@ bool exists(const std::string& path) {
     return opened.notRegular || (opened.error != ENOENT && opened.error != ENOTDIR);
 }
 
+bool isRegularFile(const std::string& path) {
+    const RegularFile opened = openRegularFile(path.c_str());
+    if (opened.file == nullptr) {
+        return false;
+    }
+    std::fclose(opened.file);
+    return true;
+}
+
 std::string joined(const std::string& folder, const char* name) {
     if (folder.empty()) {
         return name;
@@ -96,6 +105,11 @@ std::string installedDataFolder() {
 }
 
 DataFileSearch findDataFile(const char* given, const std::string& installedFolder) {
+    return findDataFile(given, installedFolder, "");
+}
+
+DataFileSearch findDataFile(const char* given, const std::string& installedFolder,
+                            const std::string& remembered) {
     DataFileSearch search;
     if (given != nullptr) {
         search.path = given;
@@ -105,13 +119,18 @@ DataFileSearch findDataFile(const char* given, const std::string& installedFolde
         return search;
     }
     search.places.push_back(TERM_DATA_FILE_NAME);
+    if (!remembered.empty()) {
+        search.places.push_back(remembered);
+    }
     if (!installedFolder.empty()) {
         search.places.push_back(joined(installedFolder, TERM_DATA_FILE_NAME));
     }
     for (const std::string& place : search.places) {
-        if (exists(place)) {
+        const bool isRemembered = !remembered.empty() && &place == &search.places[1];
+        if (isRemembered ? isRegularFile(place) : exists(place)) {
             search.path = place;
             search.found = true;
+            search.remembered = isRemembered;
             return search;
         }
     }

@@ -1,5 +1,6 @@
 // Where the programs find their term data file: the file named on the command line, else
-// termData.lzma in the working directory, else the one in the installed data folder.
+// termData.lzma in the working directory, else (for the window) the thesaurus the user chose
+// last, else the one in the installed data folder.
 #pragma once
 
 #include <string>
@@ -21,6 +22,7 @@ struct DataFileSearch {
     std::string path;                 // the file to load
     bool given = false;               // path came from the command line, and nothing was looked for
     bool found = false;               // path names an existing file (of any kind)
+    bool remembered = false;          // path is the remembered choice
     std::vector<std::string> places;  // the paths looked at, in order
 };
 
@@ -30,6 +32,13 @@ struct DataFileSearch {
 // neither exists, path is the plain name, whose load then fails with "Cannot open input
 // file". An empty installedFolder is not looked in.
 DataFileSearch findDataFile(const char* given, const std::string& installedFolder);
+
+// The same with the thesaurus the user chose last, remembered (empty for none), looked at
+// after the working directory and before installedFolder, and taken only while it is a
+// regular file (links followed): a choice that is gone, or that is a folder now, is passed
+// over, so that the installed thesaurus comes up instead.
+DataFileSearch findDataFile(const char* given, const std::string& installedFolder,
+                            const std::string& remembered);
 
 // findDataFile with the installed data folder of this program.
 DataFileSearch findDataFile(const char* given);

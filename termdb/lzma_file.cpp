@@ -177,6 +177,25 @@ class Decoder {
 
 }  // namespace
 
+bool isLzmaHeader(std::span<const std::uint8_t> header, std::int64_t fileSize) {
+    constexpr auto headerSize = static_cast<std::size_t>(HEADER_SIZE);
+    constexpr auto smallest = static_cast<std::int64_t>(headerSize + RANGE_DECODER_INIT_BYTES);
+    if (header.size() < headerSize || fileSize < smallest ||
+        fileSize > std::numeric_limits<std::int32_t>::max()) {
+        return false;
+    }
+    const int props = header[0];
+    if (props >= PROPS_LIMIT || props % 9 + (props % 45) / 9 > LZMA_LCLP_MAX) {
+        return false;
+    }
+    // The announced size, little-endian in bytes 5 to 12; all ones would be the end marker.
+    std::uint64_t announced = 0;
+    for (std::size_t i = headerSize; i-- > std::size_t{PROPS_AND_DICT_SIZE};) {
+        announced = (announced << 8) | header[i];
+    }
+    return announced != 0 && announced <= std::numeric_limits<std::int32_t>::max();
+}
+
 char* readLzmaFile(const char* fileName, std::int32_t& decodedLength, std::int32_t& errorCode,
                    const char*& errorText, GrowingText* growing) {
     // Only a regular file is read: a FIFO, a device or a socket could block the open or

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <span>
 
 namespace termdb {
 
@@ -22,6 +23,12 @@ enum LzmaFileError : std::int32_t {
 
 // The text of LZMA_FILE_CANNOT_OPEN, for a caller that opens the file itself.
 inline constexpr const char* LZMA_FILE_CANNOT_OPEN_TEXT = "Cannot open input file";
+
+// Whether header (a file's first bytes, 13 or more) of a file of fileSize bytes is one that
+// readLzmaFile would go on to decode: valid properties, an announced size from 1 byte up to
+// INT32_MAX and no end marker in its place, a file below 2 GiB with at least the bytes that
+// begin a stream. Says nothing of the stream itself.
+bool isLzmaHeader(std::span<const std::uint8_t> header, std::int64_t fileSize);
 
 // Reads fileName whole and decodes it into one buffer of the announced size.
 //

@@ -4,6 +4,8 @@
 
 #include <cerrno>
 
+#include "content_hash.h"
+
 #ifndef _WIN32
 #include <fcntl.h>
 #include <unistd.h>
@@ -88,5 +90,29 @@ RegularFile openRegularFile(const char* path) {
 }
 
 #endif
+
+int readWholeFile(std::FILE* file, std::int64_t size, std::int64_t limit, std::string& out,
+                  ContentHasher* hasher) {
+    if (size > limit) {
+        return -1;
+    }
+    out.reserve(static_cast<std::size_t>(size));
+    char block[1 << 16];
+    errno = 0;
+    for (;;) {
+        const std::size_t got = std::fread(block, 1, sizeof block, file);
+        if (hasher != nullptr) {
+            hasher->add(block, got);
+        }
+        if (static_cast<std::int64_t>(out.size() + got) > limit) {
+            return -1;
+        }
+        out.append(block, got);
+        if (got < sizeof block) {
+            break;
+        }
+    }
+    return std::ferror(file) != 0 ? (errno != 0 ? errno : EIO) : 0;
+}
 
 }  // namespace termdb

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 namespace termdb {
 
@@ -25,5 +26,14 @@ struct FileCloser {
 // every other kind of file that is not regular, directories included.
 // On Windows path is UTF-8 and opened with the wide API, so any name can be reached.
 RegularFile openRegularFile(const char* path);
+
+class ContentHasher;
+
+// Reads the open file from where it stands to its end into out, adding every byte read to
+// hasher when one is given. Returns 0; or -1, having read no further, when it holds more
+// than limit bytes (by size, its size when opened, or by growing while it is read); or the
+// errno value of a read that failed.
+int readWholeFile(std::FILE* file, std::int64_t size, std::int64_t limit, std::string& out,
+                  ContentHasher* hasher = nullptr);
 
 }  // namespace termdb

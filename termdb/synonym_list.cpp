@@ -1,29 +1,31 @@
 #include "synonym_list.h"
 
+#include <algorithm>
+
 #include "message_host.h"
 
 namespace termdb {
 
 bool SynonymList::addSynonyms(const TermData& data, std::int32_t record) {
     synonymCount = 0;
-    const std::int32_t needed =
-        (data.longestRecord < SYNONYM_SLOTS - 1 ? data.longestRecord : SYNONYM_SLOTS - 1) + 1;
+    const bool known = record >= 0 && record < data.recordCount;
+    // The record's own length bounds the list; the longest record sizes the storage once.
+    const std::int32_t length =
+        known ? data.numberStarts[record + 1] - data.numberStarts[record] : 0;
+    const std::int32_t needed = std::max(length, data.longestRecord) + 1;
     if (capacity < needed) {
         storage.reset(new const char*[static_cast<std::size_t>(needed)]);
         synonyms = storage.get();
         capacity = needed;
     }
-    if (record < 0 || record >= data.recordCount) {
+    if (!known) {
         showMessage(
             {"Internal error in addSynonyms: invalid argument.\nYou did not cause this error.",
              "Quillarbor Error", MessageIcon::Error, false});
     } else if (data.numbersReadable(data.numberStarts[record], data.numberStarts[record + 1])) {
-        // Numbers past the last slot are dropped; the capacity bounds the list even when the
-        // longest record was misstated. A number that names no term (only a forged cache
-        // could hold one) is passed over.
+        // A number that names no term (only a forged cache could hold one) is passed over.
         const auto limit = static_cast<std::uint32_t>(data.termCount);
-        for (std::int32_t j = data.numberStarts[record];
-             j < data.numberStarts[record + 1] && synonymCount < capacity - 1; ++j) {
+        for (std::int32_t j = data.numberStarts[record]; j < data.numberStarts[record + 1]; ++j) {
             const std::int32_t n = data.recordNumbers[j];
             if (static_cast<std::uint32_t>(n) < limit) {
                 synonyms[synonymCount++] = data.terms[n];

@@ -9,8 +9,6 @@
 
 namespace termdb {
 
-inline constexpr int SYNONYM_SLOTS = 1500;  // so at most 1499 entries and the null
-
 // What a synonym list shown to a person puts before each entry that matches the pattern in
 // hand; copying an entry or taking it into the word field drops it again.
 inline constexpr char MATCH_MARK[] = "-> ";
@@ -22,12 +20,12 @@ struct SynonymList {
     SynonymList& operator=(const SynonymList&) = delete;
 
     // Pointers into the TermData's text, not copies; the storage is sized to the data's
-    // longest record, up to SYNONYM_SLOTS.
+    // longest record, and grows for a longer one should the data misstate it.
     const char** synonyms = noEntries;
     std::int32_t synonymCount = 0;
 
-    // Rebuilds the list from record `record` of data: its root, then its entries in record
-    // order, at most SYNONYM_SLOTS - 1 of them. For an index outside the records shows the
+    // Rebuilds the list from record `record` of data: its root, then all its entries in
+    // record order. For an index outside the records shows the
     // internal-error box (title "Quillarbor Error") and leaves the list empty. Allocates
     // only when data's longest record needs more room than the list has. Returns false,
     // with the list empty, when the record's numbers lie in a cache block that fails its

@@ -37,6 +37,7 @@
 #include "content_hash.h"
 #include "file_mapping.h"
 #include "file_replacement.h"
+#include "mythes_source.h"
 #include "term_records.h"
 #include "term_tables.h"
 
@@ -172,6 +173,16 @@ bool tablesSound(const char* base, const CacheHeader& h, const Layout& l) {
            risesTo(at<std::int32_t>(base, l.numberStarts), h.recordCount, h.numberCount);
 }
 
+// Whether the tables are what this program makes of the data file: always for a term file,
+// and for a MyThes file when its parser's rules are this program's.
+bool madeByTheseRules(const CacheHeader& h) {
+    if (h.sourceKind == static_cast<std::uint32_t>(CacheSourceKind::termFile)) {
+        return h.sourceRules == 0;
+    }
+    return h.sourceKind == static_cast<std::uint32_t>(CacheSourceKind::mythes) &&
+           h.sourceRules == MYTHES_RULES;
+}
+
 // The header of bytes when it is a cache header of this format whose counts lay out exactly
 // size bytes; false otherwise.
 bool readHeader(const char* bytes, std::size_t size, CacheHeader& h) {
@@ -221,6 +232,8 @@ std::vector<FilePiece> cachePieces(const TermData& data, const CacheSource& sour
     h.byteOrder = BYTE_ORDER_MARK;
     h.headerSize = sizeof h;
     h.settled = source.settled ? 1 : 0;
+    h.sourceKind = static_cast<std::uint32_t>(source.kind);
+    h.sourceRules = source.kind == CacheSourceKind::mythes ? MYTHES_RULES : 0;
     h.identity = source.identity;
     h.contentHash = source.contentHash;
     h.textLength = data.textLength;
@@ -284,7 +297,7 @@ bool adoptTermCache(TermData& data, const char* bytes, std::size_t size,
                     const FileIdentity& identity) {
     releaseTermData(data);
     CacheHeader h{};
-    if (!readHeader(bytes, size, h) || !(h.identity == identity)) {
+    if (!readHeader(bytes, size, h) || !(h.identity == identity) || !madeByTheseRules(h)) {
         return false;
     }
     const Layout l = layoutFor(h);
@@ -358,8 +371,10 @@ bool openTermCache(TermData& data, const std::string& path, const FileIdentity& 
         FileIdentity now;
         if (identifyFile(dataFile, now) && now == identity &&
             std::max(now.modified, now.changed) + IDENTITY_SETTLED < started) {
-            data.storage.leftCache =
-                new (std::nothrow) LeftCache{path, {identity, true, h.contentHash}, true};
+            data.storage.leftCache = new (std::nothrow) LeftCache{
+                path,
+                {identity, true, h.contentHash, static_cast<CacheSourceKind>(h.sourceKind)},
+                true};
         }
     }
     // The folder's eviction goes by last use; a minute's precision is plenty.

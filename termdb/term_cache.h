@@ -21,15 +21,26 @@ namespace termdb {
 
 inline constexpr char CACHE_MAGIC[8] = {'Q', 'B', 'T', 'C', 'A', 'C', 'H', 'E'};
 // Raised with every change to the layout or to what the tables mean.
-inline constexpr std::uint32_t CACHE_VERSION = 5;
+inline constexpr std::uint32_t CACHE_VERSION = 6;
 inline constexpr std::uint32_t BYTE_ORDER_MARK = 0x01020304;
 
+// Which kind of data file a cache's tables were made from. A term file's text is fixed by
+// its bytes; what a MyThes file gives also depends on the parser's rules (MYTHES_RULES in
+// mythes_source.h), which its cache records, so that a cache made by other rules is never
+// used.
+enum class CacheSourceKind : std::uint32_t {
+    termFile = 0,
+    mythes = 1,
+};
+
 // What a cache was made from: the data file's identity when it was read, whether that
-// identity had settled (see IDENTITY_SETTLED), and the XXH3 hash of the very bytes decoded.
+// identity had settled (see IDENTITY_SETTLED), the XXH3 hash of the very bytes read, and
+// their kind.
 struct CacheSource {
     FileIdentity identity;
     bool settled = false;
     std::uint64_t contentHash = 0;
+    CacheSourceKind kind = CacheSourceKind::termFile;
 };
 
 // A cache that a load left to be written later (writeLeftCache): the loaded data's, or, with
@@ -45,7 +56,9 @@ struct CacheHeader {
     std::uint32_t version;
     std::uint32_t byteOrder;
     std::uint32_t headerSize;
-    std::uint32_t settled;  // 1 when the identity had settled
+    std::uint32_t settled;      // 1 when the identity had settled
+    std::uint32_t sourceKind;   // CacheSourceKind
+    std::uint32_t sourceRules;  // MYTHES_RULES for a MyThes file, 0 for a term file
     FileIdentity identity;
     std::uint64_t contentHash;
     std::int64_t fileSize;

@@ -1,6 +1,7 @@
 #include "term_data.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +20,8 @@
 #include "file_mapping.h"
 #include "growing_text.h"
 #include "lzma_file.h"
+#include "mythes_header.h"
+#include "mythes_load.h"
 #include "record_check.h"
 #include "record_numbers.h"
 #include "regular_file.h"
@@ -339,6 +342,26 @@ void overlap(Load load, void (*meanwhile)()) {
     }
 }
 
+// What a data file is, told by its first bytes and never by its name.
+enum class DataKind {
+    termFile,  // an LZMA header as the reader takes it
+    mythes,    // the first lines of a MyThes thesaurus
+    neither,
+};
+
+// Reads the start of the open file and rewinds it. A MyThes file's first entry line ends
+// within its first few hundred bytes; 4 KiB leaves room for a long encoding line and empty
+// lines before it.
+DataKind dataKindOf(std::FILE* file, std::int64_t size) {
+    std::array<char, 4096> start{};
+    const std::size_t got = std::fread(start.data(), 1, start.size(), file);
+    std::rewind(file);
+    if (isLzmaHeader({reinterpret_cast<const std::uint8_t*>(start.data()), got}, size)) {
+        return DataKind::termFile;
+    }
+    return beginsLikeMythes({start.data(), got}) ? DataKind::mythes : DataKind::neither;
+}
+
 bool cacheTurnedOff() {
     const char* off = std::getenv("QUILLARBOR_NO_CACHE");
     return off != nullptr && off[0] != '\0' && std::strcmp(off, "0") != 0;
@@ -362,6 +385,7 @@ bool loadFrom(TermData& data, const char* fileName, LoadWay way) {
     data.recordCount = 0;
     data.errorCode = 0;
     data.errorText = "";
+    data.errorMessage.clear();
     // Taken before the file is first looked at: a change after it leaves a later time.
     const std::int64_t started = wallClockNow();
     const RegularFile opened = openRegularFile(fileName);
@@ -397,16 +421,33 @@ bool loadFrom(TermData& data, const char* fileName, LoadWay way) {
         removeFile(cachePath);
     }
     ContentHasher hasher;
+    const DataKind kind = dataKindOf(file.get(), opened.size);
     bool decoded = false;
-    overlap([&] { decoded = decodeAndBuild(data, file.get(), opened.size, hasher); },
-            way.meanwhile);
+    overlap(
+        [&] {
+            decoded = kind == DataKind::mythes
+                          ? parseMythesAndBuild(data, file.get(), opened.size, fileName, hasher)
+                          : decodeAndBuild(data, file.get(), opened.size, hasher);
+        },
+        way.meanwhile);
+    // A file of neither kind still goes to the reader, which has its own answer for a term
+    // file that announces no text (code 0); for any other failure the reader's text ("Cannot
+    // read input file" for an empty file) would only puzzle.
+    if (!decoded && kind == DataKind::neither && data.errorCode != 0) {
+        data.errorCode = TERM_DATA_REFUSED_FILE;
+        data.errorText = TERM_DATA_REFUSED_FILE_TEXT;
+        data.errorMessage = std::string(fileName) +
+                            (opened.size == 0 ? ": an empty file, " : ": ") +
+                            "neither a term data file (.lzma) nor a MyThes thesaurus (.dat)";
+    }
     FileIdentity after;
     if (!decoded || cachePath.empty() || !identifyFile(file.get(), after) || !(after == before)) {
         return decoded;  // a file that changed while it was read gets no cache
     }
-    const CacheSource source{after,
-                             std::max(after.modified, after.changed) + IDENTITY_SETTLED < started,
-                             hasher.digest()};
+    const CacheSource source{
+        after, std::max(after.modified, after.changed) + IDENTITY_SETTLED < started,
+        hasher.digest(),
+        kind == DataKind::mythes ? CacheSourceKind::mythes : CacheSourceKind::termFile};
     if (way.write == CacheWrite::now) {
         saveTermCache(data, cachePath, source);
     } else {
@@ -458,7 +499,8 @@ void formatLoadFailure(const TermData& data, const char* fileName, char (&out)[5
     std::snprintf(out, sizeof out,
                   "ERROR: '%s' (code = %d)\nwhile attempting to read\n'%s'.\nQuillarbor will "
                   "close now.",
-                  data.errorText, static_cast<int>(data.errorCode), fileName);
+                  data.errorMessage.empty() ? data.errorText : data.errorMessage.c_str(),
+                  static_cast<int>(data.errorCode), fileName);
 }
 
 bool loadTermDataWhole(TermData& data, const char* fileName, void (*meanwhile)()) {

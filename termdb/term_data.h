@@ -10,12 +10,19 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace termdb {
 
 // Error code that loadTermDataFrom reports for a text that breaks the format; the reader
 // itself never uses it.
 inline constexpr std::int32_t TERM_DATA_BAD_FORMAT = 9;
+
+// Error code for a data file refused with a message of its own (TermData::errorMessage): a
+// MyThes file that its parser refuses, or a file that is neither a term file nor a MyThes
+// file.
+inline constexpr std::int32_t TERM_DATA_REFUSED_FILE = 10;
+inline constexpr const char* TERM_DATA_REFUSED_FILE_TEXT = "Refused data file";
 
 // The name under which the program looks for its data, in the working directory.
 inline constexpr const char* TERM_DATA_FILE_NAME = "termData.lzma";
@@ -63,6 +70,10 @@ struct RootTable {
 struct TermData {
     std::int32_t errorCode = 0;  // 0, or the code of the failed load
     const char* errorText = "";  // "", or the text of the failed load (owned by the loader)
+    // With TERM_DATA_REFUSED_FILE: what is wrong, naming the file ("th_xx.dat:4: expected an
+    // entry ..."), which formatLoadFailure and the command line show instead of errorText.
+    // Empty otherwise.
+    std::string errorMessage;
     std::int32_t textLength = 0;
 
     TermTable terms;  // terms[k]: first byte of term k in text, for k < termCount
@@ -134,16 +145,20 @@ struct TermData {
     void showAllRoots();
 };
 
-// Loads fileName into data. Returns true when the tables are built. On failure returns
-// false with data.errorCode and data.errorText set (the reader's codes, or
-// TERM_DATA_BAD_FORMAT with a text saying what is wrong and where), and data.text null.
-// Every number of a loaded text is a valid term index, so the queries can rely on it.
+// Loads fileName into data: a term file (its LZMA header tells it) or a MyThes thesaurus
+// (its first lines tell it, see mythes_header.h), which is parsed as `build --mythes` does
+// (mythes_source.h) and never compressed. Returns true when the tables are built. On failure
+// returns false with data.errorCode and data.errorText set (the reader's codes, or
+// TERM_DATA_BAD_FORMAT with a text saying what is wrong and where, or
+// TERM_DATA_REFUSED_FILE with data.errorMessage: the MyThes parser's refusal, or a file of
+// neither kind), and data.text null. Every number of a loaded text is a valid term index,
+// so the queries can rely on it.
 //
-// A valid cache of this very file (see term_cache.h) is used instead of decoding it; after
-// a decode the cache is written. Results and messages are the same either way, and the
-// cache is skipped altogether when the environment holds QUILLARBOR_NO_CACHE=1. From a
-// cache, the numbers and the index are verified as the searches first read them (see
-// cacheDamaged).
+// A valid cache of this very file (see term_cache.h) is used instead of decoding or parsing
+// it; after a decode or a parse the cache is written. Results and messages are the same
+// either way, and the cache is skipped altogether when the environment holds
+// QUILLARBOR_NO_CACHE=1. From a cache, the numbers and the index are verified as the
+// searches first read them (see cacheDamaged).
 enum class CacheWrite {
     now,    // before the load returns
     later,  // by writeLeftCache, once the program has given its answer
@@ -179,7 +194,8 @@ class GrowingText;
 // whole text. data.text is not used; the caller sets it once the decode has ended.
 bool buildTermTablesAsDecoded(TermData& data, GrowingText& growing);
 
-// Formats the load-failure message for the failed load of fileName into out (500 bytes).
+// Formats the load-failure message for the failed load of fileName into out (500 bytes, a
+// longer message cut short): the reader's text, or data.errorMessage when it is set.
 void formatLoadFailure(const TermData& data, const char* fileName, char (&out)[500]);
 
 // The load of a program that keeps its data for a session (the window): as

@@ -38,12 +38,12 @@ def write_records(path):
 
 
 def write_mythes(path):
-    """One MyThes entry with SYNONYMS synonyms: more than a record can list, so the build
-    warns about it."""
+    """One MyThes entry with SYNONYMS synonyms and an antonym, which the build leaves out and
+    warns about."""
     with open(path, "w") as out:
         out.write("UTF-8\nentry|1\n(noun)")
         out.write("".join(f"|syn{i:08d}" for i in range(SYNONYMS)))
-        out.write("\n")
+        out.write("|opposite (antonym)\n")
 
 
 def build_on_terminal(cli, args):
@@ -157,7 +157,7 @@ def case_mythes_warning(args):
         write_mythes(source)
         build_args = ["--mythes", source, os.path.join(work, "out.lzma")]
         status, messages = build_to(args.cli, build_args, subprocess.PIPE)
-        check(status == 0 and b"warning: record of" in messages,
+        check(status == 0 and b"left out 1 antonym" in messages,
               f"exit status {status}; standard error got {messages!r}")
         status, written = build_on_terminal(args.cli, build_args)
         check(status == 0, f"exit status {status} on a terminal: {written[-400:]!r}")

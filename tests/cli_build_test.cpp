@@ -107,7 +107,7 @@ TEST(CliBuild, WritesTheConvertedTextSilently) {
     EXPECT_EQ(listing(dir.path()), (std::vector<std::string>{"termData.lzma", "words.txt"}));
 
     const std::string image = readFile(out);
-    const std::string expected = quillarbor_cli::convertTermSource(SOURCE_TEXT, source).text;
+    const std::string expected = termdb::convertTermSource(SOURCE_TEXT, source).text;
     const auto decoded = decodeLzmaAlone(image);
     ASSERT_TRUE(decoded.has_value()) << "liblzma cannot decode " << out;
     EXPECT_EQ(*decoded, expected);
@@ -165,7 +165,7 @@ TEST(CliBuild, ReplacesAnExistingOutByRenaming) {
     EXPECT_EQ(readFile(oldName), "old contents");
     const auto decoded = decodeLzmaAlone(readFile(out));
     ASSERT_TRUE(decoded.has_value());
-    EXPECT_EQ(*decoded, quillarbor_cli::convertTermSource(SOURCE_TEXT, source).text);
+    EXPECT_EQ(*decoded, termdb::convertTermSource(SOURCE_TEXT, source).text);
     EXPECT_EQ(listing(dir.path()),
               (std::vector<std::string>{"old.lzma", "termData.lzma", "words.txt"}));
 }
@@ -219,7 +219,7 @@ TEST(CliBuild, WritesThroughASymlinkOut) {
     EXPECT_TRUE(fs::is_symlink(out));
     const auto decoded = decodeLzmaAlone(readFile(real));
     ASSERT_TRUE(decoded.has_value());
-    EXPECT_EQ(*decoded, quillarbor_cli::convertTermSource(SOURCE_TEXT, source).text);
+    EXPECT_EQ(*decoded, termdb::convertTermSource(SOURCE_TEXT, source).text);
     EXPECT_EQ(listing(dir.path() / "data"), std::vector<std::string>{"real.lzma"});
 }
 
@@ -243,7 +243,7 @@ TEST(CliBuild, ReachesFilesWhoseNamesNoCodePageHolds) {
     ASSERT_EQ(built.status, 0) << built.err;
     const auto decoded = decodeLzmaAlone(readFile(out));
     ASSERT_TRUE(decoded.has_value());
-    EXPECT_EQ(*decoded, quillarbor_cli::convertTermSource(SOURCE_TEXT, "").text);
+    EXPECT_EQ(*decoded, termdb::convertTermSource(SOURCE_TEXT, "").text);
 
     const auto info = runProgram(QUILLARBOR_CLI, {"--data", utf8(out), "info"});
     EXPECT_EQ(info.status, 0) << info.err;
@@ -285,19 +285,22 @@ TEST(CliBuild, ReportsRunningOutOfMemory) {
     EXPECT_EQ(listing(dir.path()), (std::vector<std::string>{"termData.lzma", "words.txt"}));
 }
 
-TEST(CliBuild, WarnsAboutALongRecordAndStillBuilds) {
+TEST(CliBuild, BuildsALongRecordThatIsListedWhole) {
     std::string line = "root";
-    for (int i = 1; i < termdb::SYNONYM_SLOTS; ++i) {
+    std::string listed = "root\n";
+    for (int i = 1; i < 2000; ++i) {
         line += ",w" + std::to_string(i);
+        listed += "w" + std::to_string(i) + "\n";
     }
     const ScratchDir dir;
     const std::string source = dir.write("long.txt", "a,b\r\n" + line + "\r\n");
     const std::string out = (dir.path() / "termData.lzma").string();
-    const auto result = runProgram(QUILLARBOR_CLI, {"build", source, out});
-    EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.err,
-              source + ":2: warning: record of 1500 entries; only the first 1499 can be listed\n");
-    EXPECT_TRUE(decodeLzmaAlone(readFile(out)).has_value());
+    const auto built = runProgram(QUILLARBOR_CLI, {"build", source, out});
+    EXPECT_EQ(built.status, 0);
+    EXPECT_EQ(built.err, "");
+    const auto shown = runProgram(QUILLARBOR_CLI, {"--data", out, "synonyms", "root"});
+    EXPECT_EQ(shown.status, 0) << shown.err;
+    EXPECT_EQ(shown.out, listed);
 }
 
 enum class SourceKind {

@@ -1,20 +1,31 @@
 // quillarbor-cli build --mythes, run as the real program on small MyThes files made here:
 // the same thesaurus in UTF-8 and in ISO8859-1 gives the same term data file, which the CLI
-// searches and the program's loader loads; refusals leave OUT as it was.
+// searches and the program's loader loads; refusals leave OUT as it was. And --data with the
+// MyThes file itself: the answers of the file that build makes of it, from a fresh parse and
+// from its cache alike; a file changed since its cache was made is parsed again; a refused
+// file, or one of neither kind, gets its own one-line message.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "cache_home.h"
+#include "cli_cache_support.h"
 #include "run_program.h"
+#include "scoped_env.h"
 #include "scratch_dir.h"
 #include "synonym_list.h"
 #include "term_data.h"
 
 namespace {
 
+using cli_cache::cacheNames;
+using cli_cache::overwrite;
+using cli_cache::sameAnswer;
 using test_support::readFile;
 using test_support::runProgram;
 using test_support::ScratchDir;
@@ -65,6 +76,7 @@ const SearchRow SEARCHES[] = {
     {"ReverseFindsARootAmongSynonyms", {"reverse", "ravi"}, 0, "heureux\nravi\n"},
     {"AntonymIsNoSynonym", {"reverse", "malheureux*"}, 1, ""},
     {"TermWithADotLeftOut", {"reverse", "O?K?"}, 1, ""},
+    {"Info", {"info"}, 0, "terms 8\nrecords 3\nbytes 92\n"},
 };
 
 struct EncodingRow {
@@ -90,6 +102,9 @@ TEST_P(CliMythes, ConvertsAndEverySearchWorks) {
                              "or NUL, 1 antonym\n");
 
     for (const SearchRow& row : SEARCHES) {
+        if (row.args[0] == "info") {
+            continue;  // its byte count is checked beside the .dat's answers
+        }
         std::vector<std::string> args = {"--data", out};
         args.insert(args.end(), row.args.begin(), row.args.end());
         const auto result = runProgram(QUILLARBOR_CLI, args);
@@ -109,6 +124,60 @@ TEST_P(CliMythes, ConvertsAndEverySearchWorks) {
             << "record " << r;
     }
     termdb::releaseTermData(*data);
+}
+
+// The args of row after --data file.
+std::vector<std::string> withData(const std::string& file, const SearchRow& row) {
+    std::vector<std::string> args = {"--data", file};
+    args.insert(args.end(), row.args.begin(), row.args.end());
+    return args;
+}
+
+// --data th_fr.dat answers as --data of the file build makes of it: parsed afresh, then on
+// the first start with a cache (which writes it) and on a later one (which reads it). No
+// warning: what the parse left out is build's to say.
+TEST_P(CliMythes, OpensTheDatWithTheAnswersOfItsBuiltFile) {
+    const ScratchDir dir;
+    const test_support::ScopedEnv cacheHome(test_support::CACHE_HOME,
+                                            (dir.path() / "cache").string());
+    const std::string source = dir.write("th_fr.dat", *GetParam().source);
+    const std::string out = (dir.path() / "french.lzma").string();
+    ASSERT_EQ(runProgram(QUILLARBOR_CLI, {"build", "--mythes", source, out}).status, 0);
+    const std::filesystem::path folder = dir.path() / "cache" / test_support::CACHE_SUBFOLDER;
+
+    for (const SearchRow& row : SEARCHES) {
+        const auto built = cli_cache::runCliWithoutCache(withData(out, row));
+        EXPECT_EQ(built.status, row.status) << row.name << ": " << built.err;
+        EXPECT_EQ(built.out, row.out) << row.name;
+        EXPECT_TRUE(sameAnswer(cli_cache::runCliWithoutCache(withData(source, row)), built))
+            << row.name << ", parsed";
+        std::filesystem::remove_all(folder);
+        EXPECT_TRUE(sameAnswer(cli_cache::runCli(withData(source, row)), built))
+            << row.name << ", cold";
+        EXPECT_EQ(cacheNames(folder).size(), 1U) << row.name << ": the cold start left no cache";
+        EXPECT_TRUE(sameAnswer(cli_cache::runCli(withData(source, row)), built))
+            << row.name << ", warm";
+    }
+}
+
+// The cache of a .dat serves only the bytes it was made from: rewritten in place (the same
+// file, the same size) the file is parsed again.
+TEST(CliMythesData, AChangedDatIsNotServedFromTheOldCache) {
+    const ScratchDir dir;
+    const test_support::ScopedEnv cacheHome(test_support::CACHE_HOME,
+                                            (dir.path() / "cache").string());
+    const std::string source = dir.write("th_fr.dat", UTF8_SOURCE);
+    const std::vector<std::string> roots = {"--data", source, "roots", "*"};
+    ASSERT_EQ(cli_cache::runCli(roots).out, "heureux\ncaf\xC3\xA9\nravi\n");
+    ASSERT_EQ(cli_cache::runCli(roots).out, "heureux\ncaf\xC3\xA9\nravi\n");
+    std::string changed = UTF8_SOURCE;
+    changed.replace(changed.find("ravi|1"), 6, "rave|1");
+    overwrite(source, changed);
+    const auto result = cli_cache::runCli(roots);
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, "heureux\ncaf\xC3\xA9\nrave\n");
+    EXPECT_EQ(cli_cache::runCli({"--data", source, "synonyms", "rave"}).out,
+              "rave\ncontent\nenchant\xC3\xA9\n");
 }
 
 // Both encodings make the very same file.
@@ -168,6 +237,61 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalRow{"CommaSeparatedTextGivenAsMythes", "big,large,huge\nlarge,big\n",
                    ":1: the first line names no encoding (a MyThes file begins with one, such "
                    "as UTF-8 or ISO8859-1)"}),
+    [](const testing::TestParamInfo<RefusalRow>& info) { return info.param.name; });
+
+// Bytes that are no thesaurus of either kind: the same every run.
+std::string randomBytes() {
+    std::mt19937 generator(26);
+    std::string bytes(4096, '\0');
+    for (char& byte : bytes) {
+        byte = static_cast<char>(generator() & 0xFF);
+    }
+    return bytes;
+}
+
+const char* const NEITHER = "neither a term data file (.lzma) nor a MyThes thesaurus (.dat)";
+
+class CliDataRefusal : public testing::TestWithParam<RefusalRow> {};
+
+// --data with a file that the parser refuses, or that is of neither kind: the one line
+// names the file (and the line), the status is 2, the file stays as it was and no cache is
+// left.
+TEST_P(CliDataRefusal, GivesTheMessageAndStatusTwo) {
+    const RefusalRow& row = GetParam();
+    const ScratchDir dir;
+    const test_support::ScopedEnv cacheHome(test_support::CACHE_HOME,
+                                            (dir.path() / "cache").string());
+    const std::string file = dir.write("th_xx.dat", row.source);
+    const auto result = runProgram(QUILLARBOR_CLI, {"--data", file, "roots", "*"});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "quillarbor-cli: " + file + row.error + "\n");
+    EXPECT_EQ(readFile(file), row.source);
+    EXPECT_TRUE(cacheNames(dir.path() / "cache" / test_support::CACHE_SUBFOLDER).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CliDataRefusal,
+    testing::Values(
+        RefusalRow{"EntryLineWithoutACount", "UTF-8\nhappy|1\n-|glad|content\nsad|x\n",
+                   ":4: expected an entry \"word|count\" (the count of the meaning lines that "
+                   "follow)"},
+        RefusalRow{"CountLargerThanTheFile", "UTF-8\nbig|3\n(adj)|large\n",
+                   ":2: the entry announces 3 meanings, but the file ends after 1"},
+        RefusalRow{"MeaningLineWithoutABar", "UTF-8\nbig|2\n(adj)|large\nhuge\n",
+                   ":4: meaning 2 of the entry on line 2 has no '|' (does the entry announce "
+                   "too many meanings?)"},
+        RefusalRow{"InvalidUtf8", "UTF-8\nbig|1\n(adj)|lar\xC3ge\n",
+                   ":3: invalid UTF-8 at byte 10 of the line"},
+        RefusalRow{"MostlyOutsideWindows1252",
+                   "UTF-8\n\xD0\xB0|1\n(n)|\xD0\xB1\n\xD0\xB2|1\n(n)|\xD0\xB3\n",
+                   ": the words of 2 of its 2 entries are in letters that Windows-1252, the "
+                   "character set of the term data, cannot hold; a thesaurus mostly in such "
+                   "letters cannot be converted"},
+        RefusalRow{"EmptyFile", "", std::string(": an empty file, ") + NEITHER},
+        RefusalRow{"RandomBytes", randomBytes(), std::string(": ") + NEITHER},
+        RefusalRow{"CommaSeparatedText", "big,large,huge\nlarge,big\n",
+                   std::string(": ") + NEITHER}),
     [](const testing::TestParamInfo<RefusalRow>& info) { return info.param.name; });
 
 }  // namespace

@@ -85,6 +85,65 @@ INSTANTIATE_TEST_SUITE_P(
                                true, "termData.lzma", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The window's order with the user's remembered choice: after the working directory,
+// before the installed file, and only while it is a regular file.
+struct RememberedCase {
+    const char* name;
+    Entry here;
+    Entry remembered;  // at a path of the user's own, not named termData.lzma
+    Entry installed;
+    const char* given;
+    const char* wantPath;  // "HERE", "REMEMBERED", "INSTALLED" or a literal path
+    bool wantRemembered;
+};
+
+class RememberedChoiceTest : public testing::TestWithParam<RememberedCase> {};
+
+TEST_P(RememberedChoiceTest, ComesAfterTheWorkingDirectory) {
+    const RememberedCase& c = GetParam();
+    const test_support::ScratchDir here;
+    const test_support::ScratchDir user;
+    const test_support::ScratchDir installed;
+    const fs::path rememberedFile = user.path() / "th_de_DE_v2.dat";
+    make(here.path() / termdb::TERM_DATA_FILE_NAME, c.here);
+    make(rememberedFile, c.remembered);
+    make(installed.path() / termdb::TERM_DATA_FILE_NAME, c.installed);
+    const fs::path previous = fs::current_path();
+    fs::current_path(here.path());
+    const termdb::DataFileSearch search =
+        termdb::findDataFile(c.given, installed.path().string(), rememberedFile.string());
+    fs::current_path(previous);
+
+    const std::string installedFile = (installed.path() / termdb::TERM_DATA_FILE_NAME).string();
+    const std::string want = std::string(c.wantPath) == "HERE"         ? termdb::TERM_DATA_FILE_NAME
+                             : std::string(c.wantPath) == "REMEMBERED" ? rememberedFile.string()
+                             : std::string(c.wantPath) == "INSTALLED"  ? installedFile
+                                                                       : c.wantPath;
+    EXPECT_EQ(search.path, want);
+    EXPECT_EQ(search.remembered, c.wantRemembered);
+    if (c.given == nullptr) {
+        EXPECT_EQ(search.places,
+                  (std::vector<std::string>{termdb::TERM_DATA_FILE_NAME, rememberedFile.string(),
+                                            installedFile}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DataFile, RememberedChoiceTest,
+    testing::Values(RememberedCase{"WorkingDirectoryBeforeTheChoice", Entry::File, Entry::File,
+                                   Entry::File, nullptr, "HERE", false},
+                    RememberedCase{"ChoiceBeforeTheInstalledFile", Entry::None, Entry::File,
+                                   Entry::File, nullptr, "REMEMBERED", true},
+                    RememberedCase{"ChoiceThatIsGoneIsPassedOver", Entry::None, Entry::None,
+                                   Entry::File, nullptr, "INSTALLED", false},
+                    RememberedCase{"ChoiceThatIsAFolderNowIsPassedOver", Entry::None, Entry::Folder,
+                                   Entry::File, nullptr, "INSTALLED", false},
+                    RememberedCase{"GivenFileBeforeAll", Entry::File, Entry::File, Entry::File,
+                                   "other.lzma", "other.lzma", false},
+                    RememberedCase{"NowhereGivesThePlainName", Entry::None, Entry::None,
+                                   Entry::None, nullptr, "HERE", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(DescribeFailedSearch, NamesEveryPlaceAndTheDataOption) {
     const test_support::ScratchDir here;
     const fs::path previous = fs::current_path();

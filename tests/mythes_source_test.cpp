@@ -15,8 +15,8 @@
 
 namespace {
 
-using quillarbor_cli::convertMythesSource;
-using quillarbor_cli::MythesLeftOut;
+using termdb::convertMythesSource;
+using termdb::MythesLeftOut;
 using Records = std::vector<std::vector<std::string>>;
 
 constexpr std::string_view SOURCE_NAME = "th_xx.dat";
@@ -86,9 +86,21 @@ TEST(MythesSource, ConvertsEntriesToRecords) {
          "UTF-8\nsolo|0\nduo|1\n(n)|pair\n",
          {{"solo"}, {"duo", "pair"}},
          {}},
-        {"entries of one word stay separate records",
-         "UTF-8\nbank|1\n(n)|shore\nbank|1\n(n)|fund\n",
-         {{"bank", "shore"}, {"bank", "fund"}},
+        {"entries of one word become its first entry's record, each synonym once",
+         "UTF-8\nbank|1\n(n)|shore|fund\nriver|1\n(n)|bank\nbank|1\n(n)|fund|money\n",
+         {{"bank", "shore", "fund", "money"}, {"river", "bank"}},
+         {}},
+        {"every later entry of the word joins, one without meanings adds nothing",
+         "UTF-8\na|1\n(n)|b\na|0\nc|1\n(n)|d\na|2\n(n)|e|a\n(n)|b|d\n",
+         {{"a", "b", "e", "d"}, {"c", "d"}},
+         {}},
+        {"words that differ in case are different entries",
+         "UTF-8\nbank|1\n(n)|shore\nBank|1\n(n)|fund\n",
+         {{"bank", "shore"}, {"Bank", "fund"}},
+         {}},
+        {"a word met first as a synonym starts a record of its own",
+         "UTF-8\nshore|1\n(n)|bank\nbank|1\n(n)|shore\nbank|1\n(n)|coast\n",
+         {{"shore", "bank"}, {"bank", "shore", "coast"}},
          {}},
         {"annotations at the end dropped, so that equal terms meet",
          "UTF-8\nthe hague|1\n(noun)|city (generic term)|city|seat (similar term) (related term)\n",
@@ -165,18 +177,18 @@ TEST(MythesSource, SumsUpWhatWasLeftOut) {
                   "or NUL, 1 antonym, 1 entry whose word was left out"});
 }
 
-TEST(MythesSource, WarnsAboutRecordsLongerThanTheSynonymList) {
+TEST(MythesSource, ListsALongRecordWholeWithoutAWord) {
     std::string meaning = "(n)";
-    for (int i = 1; i < termdb::SYNONYM_SLOTS; ++i) {
+    Records want{{"root"}};
+    for (int i = 1; i < 2000; ++i) {
         meaning += "|w" + std::to_string(i);
+        want[0].push_back("w" + std::to_string(i));
     }
-    const auto got = convertMythesSource(
-        "UTF-8\na|1\n(n)|b\nroot|2\n" + meaning + "\n" + meaning + "\n", SOURCE_NAME);
+    const auto got =
+        convertMythesSource("UTF-8\nroot|2\n" + meaning + "\n" + meaning + "\n", SOURCE_NAME);
     ASSERT_EQ(got.converted.error, "");
-    EXPECT_EQ(got.converted.warnings,
-              std::vector<std::string>{
-                  "th_xx.dat:4: warning: record of 1500 entries; only the first 1499 can be "
-                  "listed"});
+    EXPECT_EQ(got.converted.warnings, std::vector<std::string>{});
+    EXPECT_EQ(loadedRecords(got.converted.text), want);
 }
 
 struct RefusalRow {

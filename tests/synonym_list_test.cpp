@@ -12,7 +12,6 @@
 namespace {
 
 using namespace std::string_literals;
-using termdb::SYNONYM_SLOTS;
 using termdb::SynonymList;
 
 std::vector<std::string> entriesOf(const SynonymList& list) {
@@ -59,18 +58,23 @@ INSTANTIATE_TEST_SUITE_P(
                     ListCase{"EmptyTermIsAnEntry", "a\0\0.0 1 -1\n."s, 0, {"a", ""}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(AddSynonymsLimits, KeepsTheFirst1499Entries) {
-    std::vector<std::string> record;
-    for (int i = 0; i < 1600; ++i) {
-        record.push_back("t" + std::to_string(i));
+TEST(AddSynonymsLimits, ListsEveryEntryOfALongRecord) {
+    std::vector<std::string> longRecord;
+    for (int i = 0; i < 2000; ++i) {
+        longRecord.push_back("t" + std::to_string(i));
     }
-    const auto data = test_support::loadText(test_support::termText({record}));
+    const std::vector<std::string> shortRecord{"t1", "t0"};
+    const auto data = test_support::loadText(test_support::termText({shortRecord, longRecord}));
     ASSERT_TRUE(data);
     const auto list = std::make_unique<SynonymList>();
-    list->addSynonyms(*data, 0);
-    ASSERT_EQ(list->synonymCount, SYNONYM_SLOTS - 1);
-    EXPECT_EQ(list->synonyms[SYNONYM_SLOTS - 1], nullptr);
-    EXPECT_EQ(entriesOf(*list), std::vector<std::string>(record.begin(), record.begin() + 1499));
+    // The short record first, then the long one in the same list, then the short one again.
+    for (const int record : {0, 1, 0}) {
+        list->addSynonyms(*data, record);
+        const auto& want = record == 0 ? shortRecord : longRecord;
+        ASSERT_EQ(list->synonymCount, static_cast<int>(want.size()));
+        EXPECT_EQ(list->synonyms[list->synonymCount], nullptr);
+        EXPECT_EQ(entriesOf(*list), want);
+    }
 }
 
 class AddSynonymsOutside : public testing::TestWithParam<int> {};

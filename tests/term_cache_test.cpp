@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -30,6 +31,7 @@
 #include "cache_home.h"
 #include "file_identity.h"
 #include "lzma_file_writer.h"
+#include "mythes_source.h"
 #include "reverse_way.h"
 #include "scoped_env.h"
 #include "scratch_dir.h"
@@ -1135,5 +1137,63 @@ TEST_F(CacheTest, ADataFileRewrittenInPlaceWithItsOldTimesGetsANewCache) {
 }
 
 #endif
+
+// A MyThes file's cache records the parser's rules that made it and serves only a program
+// that parses by the same ones; a cache that names another kind or other rules is passed
+// over and replaced. Each row's cache has its first root spelt otherwise and its hashes made
+// good, so that whether a load used it shows in its roots.
+struct RulesRow {
+    const char* name;
+    termdb::CacheSourceKind kind;
+    std::uint32_t rules;
+    bool used;
+};
+
+void PrintTo(const RulesRow& row, std::ostream* os) {
+    *os << row.name;
+}
+
+class MythesCacheRules : public CacheTest, public testing::WithParamInterface<RulesRow> {};
+
+TEST_P(MythesCacheRules, ServesOnlyTheSameRules) {
+    const RulesRow& row = GetParam();
+    const std::string dat =
+        dir_.write("th_xx.dat", "UTF-8\nbig|1\n(adj)|large|huge\nlarge|1\n(adj)|big\n");
+    { Session first(dat); }
+    const fs::path cache = onlyCache();
+    std::string bytes = test_support::readFile(cache);
+    CacheHeader h = headerOf(bytes);
+    ASSERT_EQ(h.sourceKind, static_cast<std::uint32_t>(termdb::CacheSourceKind::mythes));
+    ASSERT_EQ(h.sourceRules, termdb::MYTHES_RULES);
+    Sections s;
+    ASSERT_TRUE(termdb::cacheSections(bytes, s));
+    const std::size_t big = bytes.find(std::string("big\0", 4), s[1].offset);
+    ASSERT_LT(big, s[2].offset);
+    bytes.replace(big, 3, "bog");
+    h.sourceKind = static_cast<std::uint32_t>(row.kind);
+    h.sourceRules = row.rules;
+    setHeader(bytes, h);
+    ASSERT_TRUE(termdb::resealTermCache(bytes));
+    overwrite(cache, bytes);
+
+    Session second(dat);
+    EXPECT_EQ(second.fromCache(), row.used);
+    EXPECT_STREQ(second.data().roots[0], row.used ? "bog" : "big");
+    const CacheHeader now = headerOf(test_support::readFile(onlyCache()));
+    EXPECT_EQ(now.sourceKind, static_cast<std::uint32_t>(termdb::CacheSourceKind::mythes));
+    EXPECT_EQ(now.sourceRules, termdb::MYTHES_RULES);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cache, MythesCacheRules,
+    testing::Values(
+        RulesRow{"SameRules", termdb::CacheSourceKind::mythes, termdb::MYTHES_RULES, true},
+        RulesRow{"EarlierRules", termdb::CacheSourceKind::mythes, termdb::MYTHES_RULES - 1, false},
+        RulesRow{"LaterRules", termdb::CacheSourceKind::mythes, termdb::MYTHES_RULES + 1, false},
+        RulesRow{"TermFileWithRules", termdb::CacheSourceKind::termFile, termdb::MYTHES_RULES,
+                 false},
+        RulesRow{"UnknownKind", static_cast<termdb::CacheSourceKind>(7), termdb::MYTHES_RULES,
+                 false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -199,6 +200,50 @@ TEST(LoadFailureMessage, EmptyFileShowsCodeZeroAndEmptyQuotes) {
                  "ERROR: '' (code = 0)\nwhile attempting to read\n'termData.lzma'.\n"
                  "Quillarbor will close now.");
 }
+
+// The window's load of a file that is refused with a message of its own (a MyThes file the
+// parser refuses, a file of neither kind): the box quotes that message, which names the file
+// and the line, instead of a reader's fixed text.
+struct OwnMessageCase {
+    const char* name;
+    std::string bytes;
+    std::string message;  // after the file's path
+};
+
+void PrintTo(const OwnMessageCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class LoadFailureOwnMessage : public testing::TestWithParam<OwnMessageCase> {};
+
+TEST_P(LoadFailureOwnMessage, TheBoxQuotesIt) {
+    const OwnMessageCase& c = GetParam();
+    const test_support::ScratchDir dir;
+    const std::string path = dir.write("th_xx.dat", c.bytes);
+    const auto data = std::make_unique<termdb::TermData>();
+    test_support::RecordingHost host;
+    ASSERT_FALSE(termdb::loadTermDataWhole(*data, path.c_str()));
+    EXPECT_EQ(data->errorCode, termdb::TERM_DATA_REFUSED_FILE);
+    EXPECT_EQ(data->errorMessage, path + c.message);
+    EXPECT_EQ(data->text, nullptr);
+    EXPECT_TRUE(host.messages.empty());
+    char message[500];
+    termdb::formatLoadFailure(*data, path.c_str(), message);
+    EXPECT_EQ(std::string(message), "ERROR: '" + path + c.message +
+                                        "' (code = 10)\nwhile attempting to read\n'" + path +
+                                        "'.\nQuillarbor will close now.");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TermData, LoadFailureOwnMessage,
+    testing::Values(
+        OwnMessageCase{"MalformedMythesFile", "UTF-8\nhappy|1\n-|glad\nsad|x\n",
+                       ":4: expected an entry \"word|count\" (the count of the meaning lines "
+                       "that follow)"},
+        OwnMessageCase{"EmptyFile", "",
+                       ": an empty file, neither a term data file (.lzma) nor a MyThes "
+                       "thesaurus (.dat)"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The load reports its failure and leaves showing it, and ending the program, to the caller.
 TEST(LoadTermDataWhole, AMissingFileIsReportedNotShown) {

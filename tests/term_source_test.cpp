@@ -15,9 +15,9 @@
 
 namespace {
 
-using quillarbor_cli::convertTermSource;
-using quillarbor_cli::SourceEncoding;
-using quillarbor_cli::TermNumbering;
+using termdb::convertTermSource;
+using termdb::SourceEncoding;
+using termdb::TermNumbering;
 
 constexpr std::string_view SOURCE_NAME = "words.txt";
 
@@ -207,35 +207,11 @@ TEST(TermSource, ConvertsMoreThanTheOldFixedTablesHeld) {
     EXPECT_EQ(recordsLoaded->recordCount, 30300);
 }
 
-struct WarningRow {
-    const char* name;
-    std::string source;
-    std::vector<std::string> warnings;
-};
-
-TEST(TermSource, WarnsAboutRecordsLongerThanTheSynonymList) {
-    const int listed = termdb::SYNONYM_SLOTS - 1;
-    const std::string longest = manyTerms(listed, listed);
-    const std::string tooLong = manyTerms(listed + 1, listed + 1);
-    const WarningRow rows[] = {
-        {"as many entries as the list shows", longest, {}},
-        {"one entry more",
-         "a\r\n" + tooLong,
-         {"words.txt:2: warning: record of 1500 entries; only the first 1499 can be listed"}},
-        {"repeats are not counted", longest.substr(0, longest.size() - 2) + ",t0,t1\r\n", {}},
-        {"each long record warns",
-         tooLong + tooLong,
-         {"words.txt:1: warning: record of 1500 entries; only the first 1499 can be listed",
-          "words.txt:2: warning: record of 1500 entries; only the first 1499 can be listed"}},
-    };
-    for (const auto& row : rows) {
-        const auto got = convertTermSource(row.source, SOURCE_NAME);
-        EXPECT_EQ(got.error, "") << row.name;
-        EXPECT_EQ(got.warnings, row.warnings) << row.name;
-    }
-    // A long record is still written whole.
-    const auto got = convertTermSource(tooLong, SOURCE_NAME);
-    EXPECT_EQ(std::count(got.text.begin(), got.text.end(), ' '), listed + 1);
+TEST(TermSource, WritesALongRecordWholeWithoutAWord) {
+    const auto got = convertTermSource("a\r\n" + manyTerms(2000, 2000), SOURCE_NAME);
+    EXPECT_EQ(got.error, "");
+    EXPECT_EQ(got.warnings, std::vector<std::string>{});
+    EXPECT_EQ(std::count(got.text.begin(), got.text.end(), ' '), 1 + 2000);
 }
 
 // With uses spread over 150 terms whose byte order is unrelated to their use, the record

@@ -74,14 +74,14 @@ std::optional<std::string> readSource(std::FILE* file, std::int64_t size, const 
 
 enum class SourceFormat { Text, TextUtf8, Mythes };
 
-TermSource convert(const std::string& bytes, const char* source, SourceFormat format) {
+termdb::TermSource convert(const std::string& bytes, const char* source, SourceFormat format) {
     if (format == SourceFormat::Mythes) {
-        return convertMythesSource(bytes, source).converted;
+        return termdb::convertMythesSource(bytes, source).converted;
     }
-    return convertTermSource(
+    return termdb::convertTermSource(
         bytes, source,
-        {.encoding =
-             format == SourceFormat::TextUtf8 ? SourceEncoding::Utf8 : SourceEncoding::Cp1252});
+        {.encoding = format == SourceFormat::TextUtf8 ? termdb::SourceEncoding::Utf8
+                                                      : termdb::SourceEncoding::Cp1252});
 }
 
 int build(const char* source, const char* out, SourceFormat format) {
@@ -105,7 +105,7 @@ int build(const char* source, const char* out, SourceFormat format) {
     }
 
     progress.report("converting", -1, ProgressLine::Clock::now());
-    const TermSource converted = convert(*bytes, source, format);
+    const termdb::TermSource converted = convert(*bytes, source, format);
     if (!converted.warnings.empty() || !converted.ok()) {
         progress.clear();
     }

@@ -25,6 +25,11 @@ int buildCommand(const char* source, const char* out, bool utf8);
 // encoding) into a term data file at out; what it leaves out is summed up on standard error.
 int buildMythesCommand(const char* source, const char* out);
 
+// thesauri: the thesauri on this machine (termdb::findThesauri over thesaurusPlaces), one a
+// line: name, locale code and path, tab-separated, or in aligned columns on a terminal.
+// EXIT_NOTHING when there is none.
+int thesauriCommand();
+
 // roots: the roots matching pattern (UTF-8), in list order.
 int rootsCommand(const char* dataFile, const char* pattern);
 

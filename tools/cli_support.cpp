@@ -32,6 +32,11 @@ namespace {
 // One line: "quillarbor-cli: FILE: reason", and where the file was looked for when it was
 // found nowhere.
 void reportLoadFailure(const termdb::TermData& data, const termdb::DataFileSearch& search) {
+    // A message of its own names the file already ("th_xx.dat:4: ...").
+    if (!data.errorMessage.empty()) {
+        printError("quillarbor-cli: %s\n", data.errorMessage.c_str());
+        return;
+    }
     // The file name is the user's own bytes; only the fixed texts around it are ours. A
     // decoding failure's text begins with a line break, which the window's box wants.
     std::string reason = data.errorText;

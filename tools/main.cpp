@@ -28,7 +28,8 @@ constexpr const char* HELP_TAIL =
     "PATTERN matches whole terms: * stands for any run of characters, ? for one\n"
     "character, and ASCII letters match either case. Without --data FILE (or\n"
     "--data=FILE), termData.lzma is read from the working directory, or else from the\n"
-    "installed data folder. \"--\" ends the options, so that a PATTERN or ROOT may\n"
+    "installed data folder. FILE may be a term data file or a MyThes thesaurus (.dat),\n"
+    "which is read as it is. \"--\" ends the options, so that a PATTERN or ROOT may\n"
     "begin with \"-\". Arguments and output are UTF-8. COMMAND --help describes one\n"
     "command; --version prints the version.\n"
     "\n"
@@ -136,6 +137,20 @@ const std::vector<Command>& commands() {
                  }
                  return buildCommand(call.operands[0], call.operands[1], call.has("--utf8"));
              }},
+        {.name = "thesauri",
+         .options = {},
+         .operandNames = "",
+         .operands = 0,
+         .readsData = false,
+         .description =
+             "Lists the thesauri on this machine, one a line: its name, its locale code and\n"
+             "its path, separated by tabs (aligned on a terminal). It looks for .lzma and\n"
+             ".dat files in your own folder, $XDG_DATA_HOME/quillarbor or\n"
+             "~/.local/share/quillarbor (on Windows %APPDATA%\\Quillarbor), then for the\n"
+             "MyThes thesauri in /usr/share/mythes and in LibreOffice's dictionaries, then\n"
+             "for the installed termData.lzma; each file is listed once. --data opens any\n"
+             "of them, a MyThes file as it is.\n",
+         .run = [](const Invocation&) { return thesauriCommand(); }},
     };
     return table;
 }

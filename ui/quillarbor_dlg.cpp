@@ -45,15 +45,37 @@ const MessageMapOf<CQuillarborDlg> CQuillarborDlg::messageMap{
     }};
 
 CQuillarborDlg::CQuillarborDlg(const char* dataFile) : CDialog(IDD_MAIN_DIALOG), wordText() {
-    // While the file decodes, this thread readies the display for the window to come.
-    const termdb::DataFileSearch search = termdb::findDataFile(dataFile);
-    if (!termdb::loadTermDataWhole(termData, search.path.c_str(), &PrepareDisplay)) {
-        showLoadFailure(search);
+    if (!loadAtStart(dataFile)) {
         std::exit(1);
     }
     wordText = "";
     // Nothing after the load can fail, so the term data never needs releasing here.
     appIcon = GetApp() != nullptr ? GetApp()->LoadIcon(IDR_MAINFRAME) : nullptr;
+}
+
+bool CQuillarborDlg::loadAtStart(const char* dataFile) {
+    const std::string installed = termdb::installedDataFolder();
+    const std::string remembered =
+        GetApp() != nullptr ? GetApp()->GetProfileString(THESAURUS_SETTING) : std::string();
+    termdb::DataFileSearch search = termdb::findDataFile(dataFile, installed, remembered);
+    // While the file decodes, this thread readies the display for the window to come.
+    bool loaded = termdb::loadTermDataWhole(termData, search.path.c_str(), &PrepareDisplay);
+    if (!loaded && search.remembered) {
+        // A remembered thesaurus that went bad must not keep the program from starting.
+        const std::string failure = failureWhileRunning(termData, search.path);
+        termdb::showMessage(
+            {failure.c_str(), "Quillarbor Error", termdb::MessageIcon::Error, false, true});
+        termdb::releaseTermData(termData);
+        termData = termdb::TermData();
+        search = termdb::findDataFile(dataFile, installed, "");
+        loaded = termdb::loadTermDataWhole(termData, search.path.c_str());
+    }
+    if (!loaded) {
+        showLoadFailure(search);
+        return false;
+    }
+    noteOpenThesaurus(search.path, !search.given && !search.remembered);
+    return true;
 }
 
 void CQuillarborDlg::showLoadFailure(const termdb::DataFileSearch& search) const {
@@ -82,8 +104,9 @@ bool CQuillarborDlg::OnInitDialog() {
 
     if (CMenu* systemMenu = GetSystemMenu()) {
         std::string aboutMenu;
+        systemMenu->AppendMenu(MF_SEPARATOR);
+        addThesaurusMenu(*systemMenu);
         if (LoadString(IDS_ABOUTBOX, aboutMenu) && !aboutMenu.empty()) {
-            systemMenu->AppendMenu(MF_SEPARATOR);
             systemMenu->AppendMenu(MF_STRING, IDM_ABOUTBOX, aboutMenu.c_str());
         }
         systemMenu->EnableMenuItem(SC_MAXIMIZE, MF_BYCOMMAND | MF_DISABLED);
@@ -99,6 +122,14 @@ bool CQuillarborDlg::OnInitDialog() {
     listAllRoots();
 
     // A new data file's cache is written while the window opens and is used, not before it.
+    startCacheWriter();
+
+    GetDlgItem(IDC_WORD)->SetFocus();
+    startLookUps();
+    return false;
+}
+
+void CQuillarborDlg::startCacheWriter() {
     if (termData.storage.leftCache != nullptr) {
         try {
             cacheWriter = std::thread([this] { termdb::writeLeftCache(termData); });
@@ -106,16 +137,14 @@ bool CQuillarborDlg::OnInitDialog() {
             termdb::writeLeftCache(termData);
         }
     }
-
-    GetDlgItem(IDC_WORD)->SetFocus();
-    startLookUps();
-    return false;
 }
 
 void CQuillarborDlg::OnSysCommand(unsigned id, LPARAM lParam) {
     if ((id & 0xFFF0) == IDM_ABOUTBOX) {
-        CAboutDlg about;
+        CAboutDlg about(aboutThesaurusName());
         about.DoModal();
+    } else if (OnThesaurusCommand(id & 0xFFF0)) {
+        return;
     } else {
         CDialog::OnSysCommand(id, lParam);
     }
@@ -141,6 +170,6 @@ HICON CQuillarborDlg::OnQueryDragIcon() {
 }
 
 void CQuillarborDlg::OnAboutButton() {
-    CAboutDlg about;
+    CAboutDlg about(aboutThesaurusName());
     about.DoModal();
 }

@@ -1,20 +1,29 @@
 // The main window: the word field, the root list, the synonyms list and the buttons, over
-// the thesaurus loaded when the dialog is constructed.
+// the thesaurus loaded when the dialog is constructed, and the window menu's Thesaurus
+// submenu that opens another one in its place.
 //
 // Always allocate it on the heap: the embedded term data makes it about 1.5 MB. Its
 // construction loads the term data (termdb::loadTermDataWhole: the given file, else
-// termData.lzma from the working directory or the installed data folder); if that fails, the
-// load failure is shown, with where the file was looked for, and the process ends with exit
-// status 1 before any window exists.
+// termData.lzma from the working directory, else the thesaurus chosen last (the
+// application's profile setting "Thesaurus"), else the installed data folder's). A remembered
+// thesaurus that fails to load gets its error box and the installed one is opened instead;
+// when the load fails otherwise, the load failure is shown, with where the file was looked
+// for, and the process ends with exit status 1 before any window exists.
 #pragma once
 
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "data_file_search.h"
 #include "synonym_list.h"
 #include "term_data.h"
+#include "thesaurus_search.h"
 #include "toolkit/dialog.h"
+#include "toolkit/menu.h"
+
+// The application's profile setting that keeps the thesaurus chosen last: its path.
+inline constexpr const char* THESAURUS_SETTING = "Thesaurus";
 
 class CQuillarborDlg : public CDialog {
   public:
@@ -38,6 +47,10 @@ class CQuillarborDlg : public CDialog {
 
     void OnHelpButton();  // help_command.cpp: starts the help viewer
 
+    // The Thesaurus submenu (thesaurus_menu.cpp). Each takes a system command; false when it
+    // is none of the submenu's.
+    bool OnThesaurusCommand(unsigned id);
+
     // The searches and the lists (search_commands.cpp). Each reads the word field's text
     // from the control when it needs it, never wordText.
     void OnFindRoots();
@@ -60,6 +73,8 @@ class CQuillarborDlg : public CDialog {
     static const MessageMapOf<CQuillarborDlg> messageMap;
 
   private:
+    // The load at construction: true when termData holds the thesaurus to show.
+    bool loadAtStart(const char* dataFile);
     // The load-failure box (information icon, title "Quillarbor"), with where the file was
     // looked for when it was found nowhere.
     void showLoadFailure(const termdb::DataFileSearch& search) const;
@@ -77,6 +92,21 @@ class CQuillarborDlg : public CDialog {
     void copyToClipboard(const std::string& text);
     void finishAtWordField();
 
+    // The Thesaurus submenu (thesaurus_menu.cpp).
+    void addThesaurusMenu(CMenu& systemMenu);
+    void fillThesaurusMenu();
+    void openThesaurus(const std::string& path);
+    // Takes path as the open thesaurus's; programsOwn: the working directory's or the
+    // installed termData.lzma, as the search found it.
+    void noteOpenThesaurus(const std::string& path, bool programsOwn);
+    void startCacheWriter();  // writes the cache the load left to write, on a thread
+    void keepSynonymsShown(std::vector<std::string>& shown) const;
+    void showSynonymsAgain(const std::vector<std::string>& shown);
+    std::string aboutThesaurusName() const;  // for CAboutDlg: empty for the default
+    // The load failure of path for a box after which the program goes on: without the
+    // closing note that formatLoadFailure ends with. UTF-8 on Windows, bytes elsewhere.
+    static std::string failureWhileRunning(const termdb::TermData& failed, const std::string& path);
+
     std::string wordText;  // the word field's text as the data exchange last saw it
     HICON appIcon;
     termdb::TermData termData;
@@ -92,4 +122,13 @@ class CQuillarborDlg : public CDialog {
     bool lookUpPending = false;
     int pumping = 0;  // the depth of pumpMessages passes running now
     void lookUpPendingText();
+
+    // The open thesaurus: its path as loaded, and whether it is the program's own (the
+    // working directory's or the installed termData.lzma, not given and not remembered).
+    std::string openPath;
+    bool openIsDefault = true;
+    // The Thesaurus submenu, which the window menu owns, and what its entries open, in order.
+    CMenu thesaurusMenu;
+    std::vector<termdb::Thesaurus> thesauri;
+    bool openingThesaurus = false;  // a thesaurus loads: a second choice waits for none
 };

@@ -42,7 +42,7 @@ _quillarbor_cli()
         if [[ $cur == -* ]]; then
             COMPREPLY=($(compgen -W '--data --help --version' -- "$cur"))
         else
-            COMPREPLY=($(compgen -W 'info roots reverse synonyms build' -- "$cur"))
+            COMPREPLY=($(compgen -W 'info roots reverse synonyms build thesauri' -- "$cur"))
         fi
         return
     fi

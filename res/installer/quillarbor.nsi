@@ -91,8 +91,11 @@ Section "Quillarbor"
   File "${FILES}\LICENSE"
   WriteUninstaller "$INSTDIR\Uninstall.exe"
 
-  ; CreateShortCut takes the current output folder as the shortcut's working folder.
-  SetOutPath "$INSTDIR"
+  ; CreateShortCut takes the current output folder as the shortcut's working folder: the
+  ; user's own folder, as the system's Command Prompt shortcut has it, and not the program's,
+  ; where the installed termData.lzma would come before the thesaurus the user chose last.
+  ; The program finds its own folder by its path; the shell expands the variable at the start.
+  StrCpy $OUTDIR "%USERPROFILE%"
   CreateShortCut "$SMPROGRAMS\${NAME}.lnk" "$INSTDIR\Quillarbor.exe" "" \
     "$INSTDIR\Quillarbor.exe" 0 SW_SHOWNORMAL "" "Offline thesaurus"
   ; The clipboard's first line, handed to the window that is open or looked up in a new one.

@@ -10,7 +10,6 @@ the cache turned off (QUILLARBOR_NO_CACHE=1), and their lengths with what quilla
 prints. Exit status: 0 pass, 1 fail, 77 skip.
 """
 
-import argparse
 import fcntl
 import os
 import random
@@ -27,10 +26,9 @@ sys.path.insert(0, os.path.join(HERE, "..", "..", "scripts"))
 from program_run import ProgramRun  # noqa: E402
 from search_test import click, line_centres, shown  # noqa: E402
 from term_files import build_term_file  # noqa: E402
-from test_case import Failure, Skipped, check, require_tools, run_case  # noqa: E402
+from test_case import Failure, Skipped, check, x_case_main  # noqa: E402
 from window_test import (ROOT_LIST, SYNONYM_LIST, TITLE, list_interior,  # noqa: E402
                          settled_screenshot)
-from xsession import XSession  # noqa: E402
 
 SYLLABLES = ["ba", "ce", "di", "fo", "gu", "ha", "ke", "li",
              "mo", "nu", "pa", "re", "si", "to", "vu", "za"]
@@ -253,20 +251,7 @@ CASES = {"cut_under_window": case_cut_under_window}
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("case", choices=CASES)
-    parser.add_argument("--program", required=True)
-    parser.add_argument("--cli", required=True)
-    parser.add_argument("--artifacts", required=True)
-    args = parser.parse_args()
-
-    def run():
-        require_tools("xdotool", "import")
-        os.makedirs(args.artifacts, exist_ok=True)
-        with XSession() as x:
-            CASES[args.case](x, args)
-
-    return run_case(args.case, run)
+    return x_case_main(CASES, ("xdotool", "import"))
 
 
 if __name__ == "__main__":

@@ -99,9 +99,10 @@ def case_install_layout(args):
         check(program == os.path.join(args.bindir, "quillarbor"),
               f"Exec={entry.get('Exec')}, expected {args.bindir}/quillarbor")
         check(os.access(inst.path(program), os.X_OK), f"{program} is not installed")
-        folder = entry.get("Path", "")
-        check(folder == os.path.join(args.datadir, "quillarbor"),
-              f"Path={folder}, expected {args.datadir}/quillarbor")
+        # No working folder of its own: a start from the menu must reach the thesaurus the
+        # user chose last, which a termData.lzma in the working folder would come before.
+        check("Path" not in entry, f"Path={entry.get('Path')}, expected no Path")
+        folder = os.path.join(args.datadir, "quillarbor")
         if args.data:
             data = os.path.join(inst.path(folder), "termData.lzma")
             check(os.path.isfile(data) and filecmp.cmp(data, args.data, shallow=False),
@@ -133,15 +134,19 @@ def case_install_layout(args):
 
 
 def case_installed_entry_starts(args):
-    """The installed program, started as the desktop entry says (its Exec in its Path), opens
-    the main window on the installed data; Escape ends it."""
+    """The installed program, started as the desktop entry says (its Exec, in a folder without
+    a data file), opens the main window on the installed data; Escape ends it. The install
+    lies below DESTDIR, where the program does not look for its data folder, so the start is
+    in that folder as the one place the program then finds it."""
     if not args.data:
         raise Skipped("the build made no termData.lzma")
     require_tools("xdotool")
     with Installation(args) as inst, XSession() as x:
         entry = inst.entry()
+        check("Path" not in entry, f"the entry sets Path={entry.get('Path')}")
         check_starts_and_escapes(x, inst.path(entry["Exec"].split(" ")[0]),
-                                 inst.path(entry["Path"]), "Quillarbor", 30)
+                                 inst.path(os.path.join(args.datadir, "quillarbor")),
+                                 "Quillarbor", 30)
 
 
 CASES = {

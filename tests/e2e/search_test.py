@@ -12,7 +12,6 @@ that text; anything else (a partial selection, the focus elsewhere) copies somet
 nothing. This needs no knowledge of fonts or pixels. Exit status: 0 pass, 1 fail, 77 skip.
 """
 
-import argparse
 import os
 import shutil
 import subprocess
@@ -25,10 +24,9 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "..", "scripts"))
 from term_files import build_term_file, write_term_file  # noqa: E402
-from test_case import check, require_tools, run_case  # noqa: E402
+from test_case import check, x_case_main  # noqa: E402
 from window_test import (DIALOG_UNITS, ROOT_LIST, SYNONYM_LIST, Run, list_interior,  # noqa: E402
                          settled_screenshot)
-from xsession import XSession  # noqa: E402
 
 COPY_BUTTON = (161, 163, 85, 16)  # dialog units
 
@@ -215,21 +213,8 @@ CASES = {"search_copy_double_click": case_search_copy_double_click,
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("case", choices=CASES)
-    parser.add_argument("--program", required=True)
-    parser.add_argument("--cli", required=True)
-    parser.add_argument("--data")  # accepted for symmetry with window_test.py; not used
-    parser.add_argument("--artifacts", required=True)
-    args = parser.parse_args()
-
-    def run():
-        require_tools("xdotool", "import", "xclip")
-        os.makedirs(args.artifacts, exist_ok=True)
-        with XSession() as x:
-            CASES[args.case](x, args)
-
-    return run_case(args.case, run)
+    # --data is accepted for symmetry with window_test.py; not used.
+    return x_case_main(CASES, ("xdotool", "import", "xclip"), ["--data"])
 
 
 if __name__ == "__main__":

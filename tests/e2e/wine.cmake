@@ -13,7 +13,7 @@ target_compile_definitions(hh_stand_in PRIVATE UNICODE _UNICODE)
 set_target_properties(hh_stand_in PROPERTIES OUTPUT_NAME hh)
 
 foreach(case load_failure_box main_window search_copy_double_click list_keys about_box help
-        hand_over)
+             thesaurus_menu hand_over)
   add_test(NAME e2e.wine.${case}
            COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/wine_window_test.py ${case}
                    --program $<TARGET_FILE:quillarbor> --data ${QUILLARBOR_TERM_DATA}

@@ -15,10 +15,12 @@ After a box closes nobody gives the focus back, so a case gives it with windowfo
 """
 
 import argparse
+import getpass
 import os
 import shutil
 import subprocess
 import sys
+import tempfile
 import time
 
 sys.dont_write_bytecode = True
@@ -28,8 +30,10 @@ sys.path.insert(0, os.path.join(HERE, "..", "..", "scripts"))
 from program_run import ProgramRun, describe  # noqa: E402
 from search_test import (click, control_centre, line_centres, shown,  # noqa: E402
                          wait_for_clipboard)
+from term_files import write_term_file  # noqa: E402
+from thesaurus_test import checked_rows, submenu_picture  # noqa: E402
 from test_case import check, require_tools, run_case  # noqa: E402
-from window_test import SYNONYM_LIST, list_interior, settled_screenshot  # noqa: E402
+from window_test import ROOT_LIST, SYNONYM_LIST, list_interior, settled_screenshot  # noqa: E402
 from xsession import XSession  # noqa: E402
 
 TITLE = "Quillarbor"
@@ -387,10 +391,135 @@ def case_hand_over(x, args):
         first.close()
 
 
+# The x range of the check marks in Wine's menus, in the menu's pixels.
+WINE_CHECK_COLUMN = (2, 17)
+GARDEN_TEXT = b"rose\0flower\0bloom\0tulip\0.0 1 2 -1\n3 1 -1\n."  # rose, tulip
+
+
+def wine_registry(x, args, *command):
+    return subprocess.run(["wine", "reg", *command], env=wine_env(x, args.prefix),
+                          capture_output=True, timeout=120)
+
+
+def case_thesaurus_menu(x, args):
+    """The system menu's Thesaurus submenu: the user's thesaurus in %APPDATA%\\Quillarbor
+    chosen there (checked, remembered in the registry, searched), a file that is no thesaurus
+    chosen with Other file... (its error box, the open one kept), and the next start, without
+    a data file beside the program, opening the choice again, checked. The prefix's user
+    folder and the program's registry key are the test's own while it runs and removed after."""
+    require_tools("xclip")
+    user = os.path.join(args.prefix, "drive_c", "users", getpass.getuser(), "AppData",
+                        "Roaming", "Quillarbor")
+    key = r"HKCU\Software\Quillarbor"
+    work = tempfile.mkdtemp(prefix="quillarbor-wine-thesauri-")
+    try:
+        wine_registry(x, args, "delete", key, "/f")
+        os.makedirs(user, exist_ok=True)
+        garden = os.path.join(user, "a garden.lzma")
+        write_term_file(garden, GARDEN_TEXT)
+        broken = os.path.join(work, "not-a-thesaurus.lzma")
+        with open(broken, "w", encoding="utf-8") as f:
+            f.write("rose,flower\n")
+
+        def open_submenu(window):
+            x.xdotool("windowfocus", "--sync", str(window.id))
+            for k in ("alt+space", "t"):
+                x.xdotool("key", "--clearmodifiers", k)
+                time.sleep(0.7)
+
+        def first_root(window, shot):
+            image = settled_screenshot(x, window, os.path.join(args.artifacts, shot),
+                                       lambda im: shown(window, im))
+            rows = line_centres(image, list_interior(window, ROOT_LIST))
+            check(rows, f"the root list is empty (see {shot})")
+            click(x, window, (int(list_interior(window, ROOT_LIST)[0] + 20), rows[0]))
+            x.xdotool("key", "--clearmodifiers", "ctrl+c")
+            return rows
+
+        run = Run(x, args)
+        try:
+            window, _ = main_window(x, args, run, "wine-thesaurus-first.png")
+            x.xdotool("windowfocus", "--sync", str(window.id))
+            x.xdotool("type", "--delay", "40", "tul*")
+            open_submenu(window)
+            rows, checked = checked_rows(submenu_picture(
+                x, window, os.path.join(args.artifacts, "wine-thesaurus-submenu-first.png")),
+                WINE_CHECK_COLUMN)
+            check(checked == [1], f"the installed thesaurus, after the user's, should be the "
+                                  f"one checked: rows {rows}, checked {checked}")
+            x.xdotool("key", "--clearmodifiers", "Return")
+            time.sleep(1)
+            stored = wine_registry(x, args, "query", key, "/v", "Thesaurus").stdout.decode(
+                "utf-8", "replace")
+            check("REG_SZ" in stored and stored.rstrip().endswith(r"Quillarbor\a garden.lzma"),
+                  f"the registry holds {stored!r}")
+            x.press(window.id, "Return")
+            time.sleep(1)
+            rows = first_root(window, "wine-thesaurus-chosen.png")
+            got = wait_for_clipboard(x, "tulip")
+            check(got == "tulip" and len(rows) == 1,
+                  f"searching 'tul*' in the chosen thesaurus listed {len(rows)} roots, the "
+                  f"first {got!r}; expected 'tulip' alone")
+
+            open_submenu(window)
+            before = time.monotonic()
+            x.xdotool("key", "--clearmodifiers", "o")
+            dialog = run.wait_for("Open a Thesaurus", after=before, timeout=20)
+            time.sleep(1)
+            x.xdotool("windowfocus", "--sync", str(dialog.id))
+            x.xdotool("type", "--delay", "20", "Z:" + broken.replace("/", "\\"))
+            x.xdotool("key", "--clearmodifiers", "Return")
+            box = run.wait_for("Quillarbor Error", after=dialog.time, timeout=20)
+            settled_screenshot(x, box, os.path.join(args.artifacts, "wine-thesaurus-error.png"),
+                               lambda image: image.rows)
+            x.press(box.id, "Return")
+            check(wait_unmapped(x, box), "Enter left the error box open")
+            rows = first_root(window, "wine-thesaurus-kept.png")
+            got = wait_for_clipboard(x, "tulip")
+            check(got == "tulip" and len(rows) == 1,
+                  f"after the failed load the root list holds {len(rows)} roots, the first "
+                  f"{got!r}; expected the search's 'tulip' still")
+            x.press(window.id, "Escape")
+            check(run.wait_for_exit() == 0, "exit status after Escape")
+        finally:
+            run.close()
+
+        run = Run(x, args, data=False)
+        try:
+            window, _ = main_window(x, args, run, "wine-thesaurus-next.png")
+            rows = first_root(window, "wine-thesaurus-next.png")
+            got = wait_for_clipboard(x, "rose")
+            check(got == "rose" and len(rows) == 2,
+                  f"the next start lists {len(rows)} roots, the first {got!r}; expected the "
+                  f"chosen thesaurus's 2, 'rose' first")
+            open_submenu(window)
+            x.xdotool("key", "--clearmodifiers", "Down")
+            time.sleep(0.5)
+            rows, checked = checked_rows(submenu_picture(
+                x, window, os.path.join(args.artifacts, "wine-thesaurus-submenu-next.png")),
+                WINE_CHECK_COLUMN)
+            check(checked == [0], f"the chosen thesaurus, listed first, should be the one "
+                                  f"checked: rows {rows}, checked {checked}")
+            # Escape closes the submenu, then the menu, then leaves the menu mode that the
+            # keyboard opened it in; the fourth ends the program.
+            for _ in range(3):
+                x.xdotool("key", "--clearmodifiers", "Escape")
+                time.sleep(0.3)
+            x.press(window.id, "Escape")
+            check(run.wait_for_exit() == 0, "exit status after Escape")
+        finally:
+            run.close()
+    finally:
+        wine_registry(x, args, "delete", key, "/f")
+        shutil.rmtree(user, ignore_errors=True)
+        shutil.rmtree(work, ignore_errors=True)
+
+
 CASES = {"load_failure_box": case_load_failure_box, "main_window": case_main_window,
          "search_copy_double_click": case_search_copy_double_click,
          "list_keys": case_list_keys,
-         "about_box": case_about_box, "help": case_help, "hand_over": case_hand_over}
+         "about_box": case_about_box, "help": case_help,
+         "thesaurus_menu": case_thesaurus_menu, "hand_over": case_hand_over}
 
 
 def main():

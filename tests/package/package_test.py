@@ -185,8 +185,9 @@ def case_layout(args):
         check(not problems, "\n  ".join(["missing from the package:", *problems]))
 
         entry_path, entry = u.entry()
+        # No Path: a start from the menu must reach the thesaurus the user chose last.
         got = (entry.get("Exec", "").split(" ")[0], entry.get("Path"))
-        want = (os.path.join(args.prefix, "bin/quillarbor"), data_dir)
+        want = (os.path.join(args.prefix, "bin/quillarbor"), None)
         check(got == want, f"{entry_path}: Exec and Path are {got}, expected {want}")
         metainfo = [f for f in files if f.startswith(prefix + "share/metainfo/")
                     and f.endswith(".metainfo.xml")]
@@ -323,7 +324,8 @@ def case_program_starts(args):
         _, entry = u.entry()
         program = u.path(entry["Exec"].split(" ")[0])
         check(os.path.isfile(program), f"the entry's program {entry['Exec']} is not in the package")
-        check_starts_and_escapes(x, program, u.path(entry["Path"]), TITLE, START_TIMEOUT)
+        check_starts_and_escapes(x, program, u.installed("share/quillarbor"), TITLE,
+                                 START_TIMEOUT)
 
 
 def case_help_opens(args):
@@ -410,7 +412,7 @@ def case_manual_pages(args):
                               capture_output=True, text=True, timeout=60)
         check(done.returncode == 0, f"quillarbor-cli --help: status {done.returncode}")
         options = sorted(set(re.findall(r"(?<![\w-])--[a-z][a-z0-9-]*", done.stdout)))
-        commands = ("info", "roots", "reverse", "synonyms", "build")
+        commands = ("info", "roots", "reverse", "synonyms", "build", "thesauri")
         missing = [o for o in options if o.replace("-", "\\-") not in source]
         missing += [c for c in commands if f".B {c}\n" not in source
                     and f"\\fB{c}\\fR" not in source and f".BI {c} " not in source]
@@ -431,7 +433,8 @@ def case_manual_pages(args):
 # bash would offer. Files in the scratch folder: termData.lzma, fr.lzma, words.txt and the
 # folder sub/.
 COMPLETIONS = [
-    ("the commands", "quillarbor-cli ", ["build", "info", "reverse", "roots", "synonyms"]),
+    ("the commands", "quillarbor-cli ", ["build", "info", "reverse", "roots", "synonyms",
+                                          "thesauri"]),
     ("a command begun", "quillarbor-cli r", ["reverse", "roots"]),
     ("the options before a command", "quillarbor-cli --", ["--data", "--help", "--version"]),
     ("the term files after --data", "quillarbor-cli --data ", ["fr.lzma", "sub/",
@@ -458,6 +461,8 @@ COMPLETIONS = [
      ["--data", "--help", "--new-window", "--version"]),
     ("nothing offered for a word", "quillarbor ", []),
     ("no options after the window's --", "quillarbor -- --", []),
+    ("only --help for thesauri", "quillarbor-cli thesauri --", ["--help"]),
+    ("no operand for thesauri", "quillarbor-cli thesauri ", []),
 ]
 
 

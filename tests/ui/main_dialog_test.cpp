@@ -118,8 +118,9 @@ class MainDialogTest : public QObject, DialogTestBase<RecordingDlg> {
                 QTest::mouseClick(window->windowHandle(), Qt::RightButton, {}, background);
             }
         });
-        QVERIFY2(entries.size() >= 2, qPrintable(entries.join(", ")));
-        QCOMPARE(entries.mid(entries.size() - 2), (QStringList{"-", "&About Quillarbor..."}));
+        QVERIFY2(entries.size() >= 3, qPrintable(entries.join(", ")));
+        QCOMPARE(entries.mid(entries.size() - 3),
+                 (QStringList{"-", "&Thesaurus", "&About Quillarbor..."}));
         QVERIFY2(disabled.contains("Ma&ximize"), qPrintable(disabled.join(", ")));
         QVERIFY(!disabled.contains("&About Quillarbor..."));
     }

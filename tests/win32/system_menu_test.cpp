@@ -32,7 +32,7 @@ std::vector<Item> itemsOf(HMENU menu) {
     return items;
 }
 
-TEST(SystemMenu, WindowsEntriesOnceThenTheAboutEntry) {
+TEST(SystemMenu, WindowsEntriesOnceThenTheThesaurusAndAboutEntries) {
     test_support::TermDataFolder folder({{"big", "large"}, {"large", "big"}});
     RecordingApp app;
     Driven<CQuillarborDlg> dialog;
@@ -52,8 +52,11 @@ TEST(SystemMenu, WindowsEntriesOnceThenTheAboutEntry) {
         }
         EXPECT_EQ(found, 1) << "system command 0x" << std::hex << command;
     }
-    const Item& separator = items[items.size() - 2];
+    const Item& separator = items[items.size() - 3];
     EXPECT_NE(separator.state & MF_SEPARATOR, 0u);
+    const Item& thesauri = items[items.size() - 2];
+    EXPECT_NE(thesauri.state & MF_POPUP, 0u) << "the Thesaurus entry opens a submenu";
+    EXPECT_EQ(thesauri.text, L"&Thesaurus");
     EXPECT_EQ(items.back().id, IDM_ABOUTBOX);
     EXPECT_EQ(items.back().text, L"&About Quillarbor...");
 }

@@ -211,7 +211,9 @@ def case_installs_runs_and_uninstalls(args):
         target, workdir, _ = shortcut_strings(link)
         check(target.lower() == (INSTALL_DIR + r"\Quillarbor.exe").lower(),
               f"the shortcut starts {target!r}")
-        check(workdir.lower() == INSTALL_DIR.lower(), f"the shortcut starts in {workdir!r}")
+        # In the user's folder, not the program's: a termData.lzma in the working folder
+        # would come before the thesaurus the user chose last.
+        check(workdir == "%USERPROFILE%", f"the shortcut starts in {workdir!r}")
         # The look-up shortcut: the same program on the clipboard's word, with its key.
         lookup = os.path.join(wine.prefix, "drive_c", LOOKUP_SHORTCUT)
         check(os.path.isfile(lookup), "no Start menu shortcut 'Look up in Quillarbor'")

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "dialog_template.h"
 #include "dialog_units.h"
@@ -38,6 +39,23 @@ bool post(HWND window, CWnd& target, unsigned message, WPARAM wParam, LPARAM lPa
 // Shows a message box and returns once it is closed. With an owner the box blocks the
 // owner and gives it back the focus afterwards; without one, see MessageBox.
 void messageBox(HWND owner, const char* text, const char* title, unsigned type);
+
+// The platform's dialog for choosing an existing file to open, blocking owner while it is
+// up. title (Windows-1252) empty: the platform's own. "*.*" among a filter's patterns
+// stands for every file. Returns true with the file's full path (UTF-8 on Windows, the
+// file system's bytes elsewhere) when one was chosen.
+struct FileFilter {
+    std::string name;  // Windows-1252, shown as it is: "Thesauri (*.lzma;*.dat)"
+    std::vector<std::string> patterns;
+};
+bool chooseFileToOpen(HWND owner, const char* title, const std::vector<FileFilter>& filters,
+                      std::string& path);
+
+// The user's own settings of the program called application, one text for each name:
+// false when none is stored. Texts are UTF-8 on Windows, bytes elsewhere. Writing returns
+// false when the setting could not be stored, and then changes nothing.
+bool readProfileString(const char* application, const char* name, std::string& value);
+bool writeProfileString(const char* application, const char* name, const std::string& value);
 
 // List boxes: the backend shows the entries and keeps the selection; the layer keeps each
 // entry's whole text.

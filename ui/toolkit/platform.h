@@ -25,7 +25,9 @@
 #undef AppendMenu
 #undef DefWindowProc
 #undef DispatchMessage
+#undef GetMenuString
 #undef GetMessage
+#undef GetProfileString
 #undef GetWindowText
 #undef LoadIcon
 #undef LoadString
@@ -33,6 +35,7 @@
 #undef PostMessage
 #undef SendMessage
 #undef SetWindowText
+#undef WriteProfileString
 
 #else  // every other platform: the same names, defined here
 
@@ -143,6 +146,10 @@ inline constexpr unsigned MF_ENABLED = 0x0000;
 inline constexpr unsigned MF_BYCOMMAND = 0x0000;
 inline constexpr unsigned MF_GRAYED = 0x0001;
 inline constexpr unsigned MF_DISABLED = 0x0002;
+inline constexpr unsigned MF_UNCHECKED = 0x0000;
+inline constexpr unsigned MF_CHECKED = 0x0008;
+inline constexpr unsigned MF_POPUP = 0x0010;
+inline constexpr unsigned MF_BYPOSITION = 0x0400;
 inline constexpr unsigned MF_SEPARATOR = 0x0800;
 
 // Message box types

@@ -52,6 +52,22 @@ int CWinApp::DoMessageBox(HWND owner, const char* text, const char* title, unsig
     return IDOK;
 }
 
+std::string CWinApp::GetProfileString(const char* entry, const char* defaultValue) const {
+    const char* profile = m_pszProfileName != nullptr ? m_pszProfileName : m_pszAppName;
+    std::string value;
+    if (profile == nullptr || entry == nullptr ||
+        !backend::readProfileString(profile, entry, value)) {
+        return defaultValue != nullptr ? defaultValue : "";
+    }
+    return value;
+}
+
+bool CWinApp::WriteProfileString(const char* entry, const std::string& value) {
+    const char* profile = m_pszProfileName != nullptr ? m_pszProfileName : m_pszAppName;
+    return profile != nullptr && entry != nullptr &&
+           backend::writeProfileString(profile, entry, value);
+}
+
 CWinApp* GetApp() {
     return theApplication;
 }

@@ -40,10 +40,23 @@ class CWinApp : public CCmdTarget {
     // once it is closed.
     virtual int DoMessageBox(HWND owner, const char* text, const char* title, unsigned type);
 
+    // The user's setting entry of this program, stored under its profile name
+    // (m_pszProfileName, else m_pszAppName): on Windows the REG_SZ value entry of
+    // HKEY_CURRENT_USER\Software\<profile name>, elsewhere the line "entry=value" (entry in
+    // lower case) of the file settings in the folder <profile name in lower case> of the
+    // user's configuration ($XDG_CONFIG_HOME when it is an absolute path, else ~/.config).
+    // defaultValue when nothing usable is stored. Texts are UTF-8 on Windows, bytes elsewhere.
+    std::string GetProfileString(const char* entry, const char* defaultValue = "") const;
+    // Stores value as the setting entry, replacing the one before. False when it could not
+    // be stored (a value with a line break cannot be, outside Windows); nothing changes then.
+    bool WriteProfileString(const char* entry, const std::string& value);
+
     // The default owner of dialogs.
     CWnd* m_pMainWnd = nullptr;
     // The name that titles the layer's own message boxes.
     const char* m_pszAppName = nullptr;
+    // The name that the user's settings are kept under; null: m_pszAppName.
+    const char* m_pszProfileName = nullptr;
     // The program's arguments after its own name, as UTF-8 (on Windows from the UTF-16
     // command line), set by the backend's entry point.
     std::vector<std::string> m_arguments;

@@ -134,6 +134,35 @@ void DialogWindow::contextMenuEvent(QContextMenuEvent* event) {
     showSystemMenu(event->globalPos());
 }
 
+namespace {
+
+// Fills popup with the entries of menu, submenus as menus of their own; each text entry's
+// action carries its command.
+void addEntries(QMenu& popup, const MenuHandle& menu) {
+    for (const MenuHandle::Item& item : menu.items) {
+        if ((item.flags & MF_SEPARATOR) != 0) {
+            popup.addSeparator();
+            continue;
+        }
+        const bool enabled = (item.flags & (MF_GRAYED | MF_DISABLED)) == 0;
+        if (item.popup != nullptr) {
+            QMenu* submenu = popup.addMenu(toQString(item.text));
+            submenu->setEnabled(enabled);
+            addEntries(*submenu, *item.popup);
+            continue;
+        }
+        QAction* action = popup.addAction(toQString(item.text));
+        action->setEnabled(enabled);
+        if ((item.flags & MF_CHECKED) != 0) {
+            action->setCheckable(true);
+            action->setChecked(true);
+        }
+        action->setData(item.command);
+    }
+}
+
+}  // namespace
+
 void DialogWindow::showSystemMenu(const QPoint& globalPos) {
     if (dialog_.GetSystemMenu() == nullptr) {
         return;
@@ -141,15 +170,7 @@ void DialogWindow::showSystemMenu(const QPoint& globalPos) {
     unsigned chosen = 0;
     {
         QMenu popup(this);
-        for (const MenuHandle::Item& item : menu_.items) {
-            if ((item.flags & MF_SEPARATOR) != 0) {
-                popup.addSeparator();
-                continue;
-            }
-            QAction* action = popup.addAction(toQString(item.text));
-            action->setEnabled((item.flags & (MF_GRAYED | MF_DISABLED)) == 0);
-            action->setData(item.command);
-        }
+        addEntries(popup, menu_);
         if (QAction* picked = popup.exec(globalPos)) {
             chosen = picked->data().toUInt();
         }

@@ -31,6 +31,24 @@ struct SysCommand {
 };
 SysCommand currentSysCommand{};
 
+// Whether a WM_COMMAND came from an entry of a submenu of the window's system menu: some
+// systems send those as WM_COMMAND, where the layer promises WM_SYSCOMMAND for every entry of
+// the window menu. A menu's command has no control handle and the notification code 0.
+bool fromSystemSubmenu(HWND window, WPARAM wParam, LPARAM lParam) {
+    if (lParam != 0 || HIWORD(wParam) != 0) {
+        return false;
+    }
+    const HMENU menu = GetSystemMenu(window, FALSE);
+    const UINT command = LOWORD(wParam);
+    for (int i = 0, count = menu != nullptr ? GetMenuItemCount(menu) : 0; i < count; ++i) {
+        const HMENU submenu = GetSubMenu(menu, i);
+        if (submenu != nullptr && GetMenuState(submenu, command, MF_BYCOMMAND) != UINT(-1)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 INT_PTR CALLBACK dialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_INITDIALOG) {
         // The layer's OnInitDialog runs later, once the layer has tied its controls.
@@ -56,6 +74,10 @@ INT_PTR CALLBACK dialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     }
     switch (message) {
         case WM_COMMAND:
+            if (fromSystemSubmenu(window, wParam, lParam)) {
+                dialog.SendMessage(WM_SYSCOMMAND, LOWORD(wParam), 0);
+                return TRUE;
+            }
             dialog.SendMessage(WM_COMMAND, wParam, lParam);
             return TRUE;
         case WM_COPYDATA: {

@@ -10,22 +10,13 @@
 #include <unordered_map>
 #include <vector>
 
-#include "synonym_list.h"
-
-namespace quillarbor_cli {
+namespace termdb {
 
 enum class TermNumbering {
     ByUse,              // shortest record section: the more often a term occurs, the fewer
                         // digits its number has; among numbers of one length, byte order
     ByFirstAppearance,  // in order of first appearance in the source
 };
-
-// The most entries of one record that the synonym list can list.
-inline constexpr int MAX_LISTED_ENTRIES = termdb::SYNONYM_SLOTS - 1;
-
-// The warning for a record of length entries, more than MAX_LISTED_ENTRIES, that ends on
-// line: "SOURCE:LINE: warning: record of N entries; only the first 1499 can be listed".
-std::string longRecordWarning(std::string_view sourceName, std::size_t line, std::size_t length);
 
 // "SOURCE:LINE: what".
 std::string located(std::string_view sourceName, std::size_t line, std::string_view what);
@@ -42,11 +33,15 @@ class TermCollector {
     // stay where they are until write has run.
     void addTerm(std::string_view term);
 
-    // Closes the record being gathered and returns how many entries it holds; a record
-    // without any is dropped and 0 returned.
-    std::size_t endRecord();
+    // Starts the next record with root, as addTerm would; but when an earlier record of
+    // addRoot's already has that root, takes that record up again instead: the terms added
+    // until endRecord join it, after its own and each once, and no new record is made.
+    void addRoot(std::string_view root);
 
-    std::size_t recordCount() const { return recordEnds_.size(); }
+    // Closes the record being gathered; a new record without any entry is dropped.
+    void endRecord();
+
+    std::size_t recordCount() const { return recordCount_; }
     std::size_t termCount() const { return terms_.size(); }
     std::size_t repeatsDropped() const { return repeatsDropped_; }
 
@@ -56,14 +51,32 @@ class TermCollector {
     std::size_t write(std::string& text, TermNumbering numbering) const;
 
   private:
+    // A run of entries_ that belongs to one record; a record taken up again has several.
+    struct Piece {
+        std::size_t begin;
+        std::size_t end;        // one past the piece's last entry in entries_
+        std::int64_t previous;  // the record's piece before this one, or -1
+    };
+
+    // Numbers term, adding it to the terms when it is new.
+    std::int32_t termNumber(std::string_view term);
+
+    // Calls visit(entry number) for each entry of record, in the order gathered.
+    template <typename Visit>
+    void forEachEntry(std::size_t record, Visit visit) const;
+
     std::unordered_map<std::string_view, std::int32_t> numbers_;
     std::vector<std::string_view> terms_;  // in order of first appearance
     std::vector<std::uint32_t> uses_;
-    std::vector<std::int32_t> lastRecord_;  // per term: the last record that holds it
+    std::vector<std::int32_t> lastRecord_;  // per term: the last record it was added to
+    std::unordered_map<std::int32_t, std::int32_t> recordOfRoot_;  // addRoot's roots
     std::vector<std::int32_t> entries_;
-    std::vector<std::size_t> recordEnds_;  // one past each record's last entry in entries_
-    std::size_t recordStart_ = 0;          // the first entry of the record being gathered
+    std::vector<Piece> pieces_;              // in the order gathered
+    std::vector<std::int64_t> lastPieceOf_;  // per record: its latest piece
+    std::size_t pieceStart_ = 0;             // the first entry of the piece being gathered
+    std::int32_t gathering_ = 0;             // the record the coming terms join
+    std::size_t recordCount_ = 0;
     std::size_t repeatsDropped_ = 0;
 };
 
-}  // namespace quillarbor_cli
+}  // namespace termdb

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string_view>
 
-namespace quillarbor_cli {
+namespace termdb {
 
 // The line that starts at `at`, without its end, moving `at` past that end. A line ends
 // with CR LF, LF or CR alone (old Mac files), and the last one may have no end.
@@ -27,4 +27,4 @@ inline std::string_view trimBlanks(std::string_view field) {
     return field.substr(first, field.find_last_not_of(" \t") - first + 1);
 }
 
-}  // namespace quillarbor_cli
+}  // namespace termdb

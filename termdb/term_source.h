@@ -16,7 +16,7 @@
 
 #include "term_collector.h"
 
-namespace quillarbor_cli {
+namespace termdb {
 
 enum class SourceEncoding {
     Cp1252,  // bytes taken as they are
@@ -48,4 +48,4 @@ struct TermSource {
 TermSource convertTermSource(std::string_view source, std::string_view sourceName,
                              const TermSourceOptions& options = {});
 
-}  // namespace quillarbor_cli
+}  // namespace termdb

@@ -4,7 +4,7 @@
 
 #include "charset_convert.h"
 
-namespace quillarbor_cli {
+namespace termdb {
 
 CharsetResult convertToUtf8(std::string_view text, const std::string& charset, std::string& out,
                             std::size_t* badOffset) {
@@ -44,4 +44,4 @@ CharsetResult convertToUtf8(std::string_view text, const std::string& charset, s
     return result;
 }
 
-}  // namespace quillarbor_cli
+}  // namespace termdb

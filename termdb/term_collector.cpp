@@ -6,7 +6,7 @@
 
 #include "term_text_writer.h"
 
-namespace quillarbor_cli {
+namespace termdb {
 
 std::string located(std::string_view sourceName, std::size_t line, std::string_view what) {
     std::string out(sourceName);
@@ -15,12 +15,6 @@ std::string located(std::string_view sourceName, std::size_t line, std::string_v
     out += ": ";
     out += what;
     return out;
-}
-
-std::string longRecordWarning(std::string_view sourceName, std::size_t line, std::size_t length) {
-    return located(sourceName, line,
-                   "warning: record of " + std::to_string(length) + " entries; only the first " +
-                       std::to_string(MAX_LISTED_ENTRIES) + " can be listed");
 }
 
 std::string tooLargeError(std::string_view sourceName, std::size_t length) {
@@ -32,31 +26,69 @@ TermCollector::TermCollector() {
     numbers_.reserve(1 << 17);
 }
 
-void TermCollector::addTerm(std::string_view term) {
-    const auto record = static_cast<std::int32_t>(recordEnds_.size());
+std::int32_t TermCollector::termNumber(std::string_view term) {
     auto [it, inserted] = numbers_.try_emplace(term, static_cast<std::int32_t>(terms_.size()));
     if (inserted) {
         terms_.push_back(term);
         uses_.push_back(0);
         lastRecord_.push_back(-1);
     }
-    const std::int32_t number = it->second;
-    if (lastRecord_[number] == record) {
+    return it->second;
+}
+
+template <typename Visit>
+void TermCollector::forEachEntry(std::size_t record, Visit visit) const {
+    // The pieces are chained from the latest back; a record has few of them.
+    std::vector<const Piece*> pieces;
+    for (std::int64_t i = lastPieceOf_[record]; i >= 0;
+         i = pieces_[static_cast<std::size_t>(i)].previous) {
+        pieces.push_back(&pieces_[static_cast<std::size_t>(i)]);
+    }
+    for (auto piece = pieces.rbegin(); piece != pieces.rend(); ++piece) {
+        for (std::size_t entry = (*piece)->begin; entry < (*piece)->end; ++entry) {
+            visit(entries_[entry]);
+        }
+    }
+}
+
+void TermCollector::addTerm(std::string_view term) {
+    const std::int32_t number = termNumber(term);
+    if (lastRecord_[number] == gathering_) {
         ++repeatsDropped_;
         return;
     }
-    lastRecord_[number] = record;
+    lastRecord_[number] = gathering_;
     ++uses_[number];
     entries_.push_back(number);
 }
 
-std::size_t TermCollector::endRecord() {
-    const std::size_t length = entries_.size() - recordStart_;
-    if (length != 0) {
-        recordEnds_.push_back(entries_.size());
-        recordStart_ = entries_.size();
+void TermCollector::addRoot(std::string_view root) {
+    const std::int32_t number = termNumber(root);
+    const auto [it, inserted] =
+        recordOfRoot_.try_emplace(number, static_cast<std::int32_t>(recordCount_));
+    if (inserted) {
+        addTerm(root);
+        return;
     }
-    return length;
+    // The record's own entries, root first, are marked as held, so that each joins once.
+    gathering_ = it->second;
+    forEachEntry(static_cast<std::size_t>(gathering_),
+                 [this](std::int32_t entry) { lastRecord_[entry] = gathering_; });
+}
+
+void TermCollector::endRecord() {
+    const bool takenUp = gathering_ != static_cast<std::int32_t>(recordCount_);
+    if (entries_.size() != pieceStart_) {
+        if (!takenUp) {
+            lastPieceOf_.push_back(-1);
+            ++recordCount_;
+        }
+        std::int64_t& last = lastPieceOf_[static_cast<std::size_t>(gathering_)];
+        pieces_.push_back({pieceStart_, entries_.size(), last});
+        last = static_cast<std::int64_t>(pieces_.size() - 1);
+        pieceStart_ = entries_.size();
+    }
+    gathering_ = static_cast<std::int32_t>(recordCount_);
 }
 
 namespace {
@@ -98,17 +130,14 @@ std::size_t TermCollector::write(std::string& out, TermNumbering numbering) cons
     }
 
     out.clear();
-    termdb::appendTermSection(out, termsInOrder);
-    std::size_t entry = 0;
+    appendTermSection(out, termsInOrder);
     std::vector<std::int32_t> record;
-    for (const std::size_t recordEnd : recordEnds_) {
+    for (std::size_t r = 0; r < recordCount_; ++r) {
         record.clear();
-        for (; entry < recordEnd; ++entry) {
-            record.push_back(numberOf[entries_[entry]]);
-        }
-        termdb::appendRecord(out, record);
+        forEachEntry(r, [&](std::int32_t entry) { record.push_back(numberOf[entry]); });
+        appendRecord(out, record);
     }
-    termdb::appendTextEnd(out);
+    appendTextEnd(out);
     // The loader counts the text's length in a 32-bit signed integer.
     const std::size_t length = out.size();
     if (length > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
@@ -118,4 +147,4 @@ std::size_t TermCollector::write(std::string& out, TermNumbering numbering) cons
     return length;
 }
 
-}  // namespace quillarbor_cli
+}  // namespace termdb

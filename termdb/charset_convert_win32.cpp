@@ -2,11 +2,11 @@
 // themselves is refused, and the message says to convert it to UTF-8 first.
 #include "charset_convert.h"
 
-namespace quillarbor_cli {
+namespace termdb {
 
 CharsetResult convertToUtf8(std::string_view, const std::string&, std::string& out, std::size_t*) {
     out.clear();
     return CharsetResult::UnknownCharset;
 }
 
-}  // namespace quillarbor_cli
+}  // namespace termdb

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace quillarbor_cli {
+namespace termdb {
 
 enum class CharsetResult {
     Converted,
@@ -20,4 +20,4 @@ enum class CharsetResult {
 CharsetResult convertToUtf8(std::string_view text, const std::string& charset, std::string& out,
                             std::size_t* badOffset = nullptr);
 
-}  // namespace quillarbor_cli
+}  // namespace termdb

@@ -12,16 +12,22 @@
 // are dropped from it; a synonym whose annotation calls it an antonym is left out, since it
 // is no synonym. Left out and counted are also: terms that Windows-1252 cannot hold, terms
 // holding '.' or NUL (which the term data cannot hold), and every entry whose word is left
-// out, with its meanings. Entries with the same word stay separate records, as in build.
+// out, with its meanings. Entries with the same word make one record: the synonyms of the
+// later ones follow those of the first, each once.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "term_source.h"
 
-namespace quillarbor_cli {
+namespace termdb {
+
+// Raised with every change to what convertMythesSource makes of a file: the cache of a
+// MyThes file records the rules that made it and is used only under the same (term_cache.h).
+inline constexpr std::uint32_t MYTHES_RULES = 1;
 
 struct MythesLeftOut {
     std::size_t notCp1252 = 0;  // distinct terms with a character that Windows-1252 lacks
@@ -49,4 +55,4 @@ struct MythesSource {
 MythesSource convertMythesSource(std::string_view source, std::string_view sourceName,
                                  TermNumbering numbering = TermNumbering::ByUse);
 
-}  // namespace quillarbor_cli
+}  // namespace termdb

@@ -7,9 +7,10 @@
 
 #include "charset_convert.h"
 #include "cp1252.h"
+#include "mythes_header.h"
 #include "source_lines.h"
 
-namespace quillarbor_cli {
+namespace termdb {
 
 namespace {
 
@@ -41,23 +42,6 @@ std::optional<Encoding> ownEncoding(std::string_view name) {
         return Encoding::Cp1252;
     }
     return std::nullopt;
-}
-
-// A name of an encoding holds letters, digits and a few marks; anything else on the first
-// line means the file does not begin with one.
-bool looksLikeEncodingName(std::string_view name) {
-    if (name.empty() || name.size() > 40) {
-        return false;
-    }
-    for (const char c : name) {
-        const bool allowed = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
-                             (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.' ||
-                             c == ':' || c == ' ';
-        if (!allowed) {
-            return false;
-        }
-    }
-    return true;
 }
 
 // The offset of the first byte of line that begins no valid UTF-8 character, or npos.
@@ -169,7 +153,6 @@ class MythesParser {
     bool parse(std::size_t firstLine, Failure& failure);
 
     TermCollector collector;
-    std::vector<std::string> warnings;
     MythesLeftOut leftOut;
     std::size_t entryCount = 0;
     std::size_t entriesNotCp1252 = 0;  // entries left out for their word's letters
@@ -294,7 +277,7 @@ bool MythesParser::parse(std::size_t firstLine, Failure& failure) {
         ++entryCount;
         entriesNotCp1252 += fate == Fate::NotCp1252 ? 1 : 0;
         if (keep) {
-            collector.addTerm(root);
+            collector.addRoot(root);
         } else {
             ++leftOut.entries;
         }
@@ -344,10 +327,7 @@ bool MythesParser::parse(std::size_t firstLine, Failure& failure) {
             }
         }
         if (keep) {
-            const std::size_t length = collector.endRecord();
-            if (length > MAX_LISTED_ENTRIES) {
-                warnings.push_back(longRecordWarning(sourceName_, entryLine, length));
-            }
+            collector.endRecord();
         }
     }
     leftOut.notCp1252 = notCp1252_.size();
@@ -372,7 +352,7 @@ MythesSource convertMythesSource(std::string_view source, std::string_view sourc
     }
     std::size_t at = 0;
     const std::string_view name = trimBlanks(nextLine(text, at));
-    if (!looksLikeEncodingName(name)) {
+    if (!namesEncoding(name)) {
         return fail(1,
                     "the first line names no encoding (a MyThes file begins with one, such as "
                     "UTF-8 or ISO8859-1)");
@@ -428,7 +408,6 @@ MythesSource convertMythesSource(std::string_view source, std::string_view sourc
         converted.error = tooLargeError(sourceName, length);
         return result;
     }
-    converted.warnings = std::move(parser.warnings);
     if (result.leftOut.any()) {
         converted.warnings.push_back(leftOutSummary(sourceName, result.leftOut));
     }
@@ -438,4 +417,4 @@ MythesSource convertMythesSource(std::string_view source, std::string_view sourc
     return result;
 }
 
-}  // namespace quillarbor_cli
+}  // namespace termdb

@@ -5,7 +5,7 @@
 #include "cp1252.h"
 #include "source_lines.h"
 
-namespace quillarbor_cli {
+namespace termdb {
 
 namespace {
 
@@ -47,8 +47,7 @@ Failure describeUtf8Failure(std::string_view source, std::size_t offset) {
 }
 
 // Feeds every line's record to collector; fails on a term that the term data cannot hold.
-bool parseLines(std::string_view text, std::string_view sourceName, TermCollector& collector,
-                std::vector<std::string>& warnings, Failure& failure) {
+bool parseLines(std::string_view text, TermCollector& collector, Failure& failure) {
     std::size_t lineNumber = 0;
     std::size_t at = 0;
     while (at < text.size()) {
@@ -84,10 +83,7 @@ bool parseLines(std::string_view text, std::string_view sourceName, TermCollecto
             collector.addTerm(term);
         }
 
-        const std::size_t length = collector.endRecord();
-        if (length > MAX_LISTED_ENTRIES) {
-            warnings.push_back(longRecordWarning(sourceName, lineNumber, length));
-        }
+        collector.endRecord();
     }
     return true;
 }
@@ -120,9 +116,8 @@ TermSource convertTermSource(std::string_view source, std::string_view sourceNam
     }
 
     TermCollector collector;
-    std::vector<std::string> warnings;
     Failure failure;
-    if (!parseLines(text, sourceName, collector, warnings, failure)) {
+    if (!parseLines(text, collector, failure)) {
         return fail(failure.line, failure.reason);
     }
 
@@ -138,10 +133,9 @@ TermSource convertTermSource(std::string_view source, std::string_view sourceNam
         return result;
     }
 
-    result.warnings = std::move(warnings);
     result.termCount = static_cast<std::int32_t>(collector.termCount());
     result.recordCount = static_cast<std::int32_t>(collector.recordCount());
     result.repeatsDropped = collector.repeatsDropped();
     return result;
 }
-}  // namespace quillarbor_cli
+}  // namespace termdb
