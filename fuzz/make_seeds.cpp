@@ -182,10 +182,10 @@ int main(int argc, char** argv) {
         ok = ok && image.has_value();
         return image.value_or(std::string(termdb::LZMA_HEADER_SIZE, '\0'));
     };
-    files["good-example"] = encode(example, {.preset = 1, .extreme = false});
-    files["good-generated-fast"] = encode(generated, {.preset = 0, .extreme = false});
+    files["good-example"] = encode(example, {.preset = 1});
+    files["good-generated-fast"] = encode(generated, {.preset = 0});
     files["good-generated-best"] = encode(generated, {});
-    const std::string marked = encode(example, {.preset = 1, .extreme = false, .endMarker = true});
+    const std::string marked = encode(example, {.preset = 1, .endMarker = true});
     files["good-end-marker"] = marked;
     files["good-end-marker-before-size"] = withAnnounced(marked, example.size() + 100);
     files["good-size-smaller-than-stream"] = withAnnounced(files["good-example"], 7);

@@ -34,4 +34,17 @@ std::uint64_t ContentHasher::digest() const {
     return XXH3_64bits_digest(static_cast<const XXH3_state_t*>(state_));
 }
 
+std::optional<std::uint64_t> contentHashOfRest(std::FILE* file) {
+    ContentHasher hasher;
+    char piece[65536];
+    std::size_t got = 0;
+    while ((got = std::fread(piece, 1, sizeof piece, file)) > 0) {
+        hasher.add(piece, got);
+    }
+    if (std::ferror(file) != 0) {
+        return std::nullopt;
+    }
+    return hasher.digest();
+}
+
 }  // namespace termdb

@@ -3,6 +3,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <optional>
 
 namespace termdb {
 
@@ -29,5 +31,9 @@ class ContentHasher {
   private:
     void* state_;  // XXH3's state, which its header alone defines
 };
+
+// The content hash of the open file's bytes from where it stands to its end, read with
+// fread; none when a read fails.
+std::optional<std::uint64_t> contentHashOfRest(std::FILE* file);
 
 }  // namespace termdb

@@ -29,15 +29,6 @@ bool exists(const std::string& path) {
     return opened.notRegular || (opened.error != ENOENT && opened.error != ENOTDIR);
 }
 
-bool isRegularFile(const std::string& path) {
-    const RegularFile opened = openRegularFile(path.c_str());
-    if (opened.file == nullptr) {
-        return false;
-    }
-    std::fclose(opened.file);
-    return true;
-}
-
 std::string joined(const std::string& folder, const char* name) {
     if (folder.empty()) {
         return name;
@@ -127,7 +118,7 @@ DataFileSearch findDataFile(const char* given, const std::string& installedFolde
     }
     for (const std::string& place : search.places) {
         const bool isRemembered = !remembered.empty() && &place == &search.places[1];
-        if (isRemembered ? isRegularFile(place) : exists(place)) {
+        if (isRemembered ? isReadableFile(place.c_str()) : exists(place)) {
             search.path = place;
             search.found = true;
             search.remembered = isRemembered;

@@ -38,11 +38,7 @@ struct Encoder {
 std::optional<std::string> encodeLzmaAlone(std::string_view data,
                                            const LzmaEncodeOptions& options) {
     lzma_options_lzma lzmaOptions{};
-    std::uint32_t preset = options.preset;
-    if (options.extreme) {
-        preset |= LZMA_PRESET_EXTREME;
-    }
-    if (lzma_lzma_preset(&lzmaOptions, preset)) {
+    if (lzma_lzma_preset(&lzmaOptions, options.preset)) {
         return std::nullopt;
     }
     // A dictionary larger than the data finds nothing more; capping it keeps the encoder's
@@ -60,9 +56,7 @@ std::optional<std::string> encodeLzmaAlone(std::string_view data,
     // the preset's whole depth at any size: twice the input takes about twice the time. On
     // real thesauri it costs little: Moby's file is 1.5 % larger than with the extreme preset
     // (German MyThes 4.5 %), and both build faster (bench/build_bench.sh).
-    if (options.twoByteMatchFinder) {
-        lzmaOptions.mf = LZMA_MF_BT2;
-    }
+    lzmaOptions.mf = LZMA_MF_BT2;
     // LZMA1EXT writes no end marker unless asked: the size lives in the header instead.
     lzmaOptions.ext_flags = options.endMarker ? LZMA_LZMA1EXT_ALLOW_EOPM : 0;
     const lzma_filter filters[] = {{LZMA_FILTER_LZMA1EXT, &lzmaOptions},

@@ -15,11 +15,9 @@ namespace termdb {
 inline constexpr std::size_t LZMA_HEADER_SIZE = 13;
 
 struct LzmaEncodeOptions {
-    std::uint32_t preset = 9;  // liblzma preset level, 0 to 9
-    bool extreme = false;      // LZMA_PRESET_EXTREME
-    // Find matches with liblzma's bt2 rather than the preset's own match finder: its cost per
-    // byte does not grow with the input (see the .cpp).
-    bool twoByteMatchFinder = true;
+    // liblzma preset level, 0 to 9, whose match finder is always bt2: its cost per byte does
+    // not grow with the input (see the .cpp).
+    std::uint32_t preset = 9;
     bool endMarker = false;  // write the end-of-stream marker after the data
     // Told from time to time while the data is encoded how many of its bytes the encoder has
     // taken, and the data's size; may be empty.

@@ -2,19 +2,13 @@
 
 #include <cstddef>
 
+#include "source_lines.h"
+
 namespace termdb {
 namespace {
 
 constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
 constexpr std::size_t LONGEST_ENCODING_NAME = 40;
-
-std::string_view trimmed(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
 
 // The line at the start of rest, which is moved past its end (CR LF, LF or CR); false when
 // rest holds no line end, so that a line cut off by the end of the bytes read is not taken
@@ -34,7 +28,7 @@ bool isEntryLine(std::string_view line) {
     if (bar == std::string_view::npos) {
         return false;
     }
-    const std::string_view count = trimmed(line.substr(bar + 1));
+    const std::string_view count = trimBlanks(line.substr(bar + 1));
     return !count.empty() && count.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
@@ -61,11 +55,11 @@ bool beginsLikeMythes(std::string_view start) {
         rest.remove_prefix(BYTE_ORDER_MARK.size());
     }
     std::string_view line;
-    if (!takeLine(rest, line) || !namesEncoding(trimmed(line))) {
+    if (!takeLine(rest, line) || !namesEncoding(trimBlanks(line))) {
         return false;
     }
     while (takeLine(rest, line)) {
-        if (!trimmed(line).empty()) {
+        if (!trimBlanks(line).empty()) {
             return isEntryLine(line);
         }
     }

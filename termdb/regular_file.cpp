@@ -91,8 +91,17 @@ RegularFile openRegularFile(const char* path) {
 
 #endif
 
+bool isReadableFile(const char* path) {
+    const RegularFile opened = openRegularFile(path);
+    if (opened.file == nullptr) {
+        return false;
+    }
+    std::fclose(opened.file);
+    return true;
+}
+
 int readWholeFile(std::FILE* file, std::int64_t size, std::int64_t limit, std::string& out,
-                  ContentHasher* hasher) {
+                  ContentHasher* hasher, const std::function<void(std::size_t)>& read) {
     if (size > limit) {
         return -1;
     }
@@ -110,6 +119,9 @@ int readWholeFile(std::FILE* file, std::int64_t size, std::int64_t limit, std::s
         out.append(block, got);
         if (got < sizeof block) {
             break;
+        }
+        if (read) {
+            read(out.size());
         }
     }
     return std::ferror(file) != 0 ? (errno != 0 ? errno : EIO) : 0;

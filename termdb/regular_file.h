@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 
 namespace termdb {
@@ -27,13 +28,18 @@ struct FileCloser {
 // On Windows path is UTF-8 and opened with the wide API, so any name can be reached.
 RegularFile openRegularFile(const char* path);
 
+// Whether path names a regular file that can be opened for reading.
+bool isReadableFile(const char* path);
+
 class ContentHasher;
 
 // Reads the open file from where it stands to its end into out, adding every byte read to
-// hasher when one is given. Returns 0; or -1, having read no further, when it holds more
-// than limit bytes (by size, its size when opened, or by growing while it is read); or the
-// errno value of a read that failed.
+// hasher when one is given, and telling read (when not empty) how many bytes out holds after
+// each piece but the last. Returns 0; or -1, having read no further, when it holds more than
+// limit bytes (by size, its size when opened, or by growing while it is read); or the errno
+// value of a read that failed.
 int readWholeFile(std::FILE* file, std::int64_t size, std::int64_t limit, std::string& out,
-                  ContentHasher* hasher = nullptr);
+                  ContentHasher* hasher = nullptr,
+                  const std::function<void(std::size_t)>& read = nullptr);
 
 }  // namespace termdb

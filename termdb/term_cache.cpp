@@ -355,13 +355,7 @@ bool openTermCache(TermData& data, const std::string& path, const FileIdentity& 
     // An identity taken too soon after the file's last change may not show the next one: the
     // content decides instead.
     if (h.settled == 0) {
-        ContentHasher hasher;
-        char piece[65536];
-        std::size_t got = 0;
-        while ((got = std::fread(piece, 1, sizeof piece, dataFile)) > 0) {
-            hasher.add(piece, got);
-        }
-        const bool same = std::ferror(dataFile) == 0 && hasher.digest() == h.contentHash;
+        const bool same = contentHashOfRest(dataFile) == h.contentHash;
         std::rewind(dataFile);
         if (!same) {
             releaseTermData(data);

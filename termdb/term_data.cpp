@@ -1,7 +1,6 @@
 #include "term_data.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -16,11 +15,11 @@
 #include "cache_check.h"
 #include "cache_folder.h"
 #include "content_hash.h"
+#include "data_kind.h"
 #include "file_identity.h"
 #include "file_mapping.h"
 #include "growing_text.h"
 #include "lzma_file.h"
-#include "mythes_header.h"
 #include "mythes_load.h"
 #include "record_check.h"
 #include "record_numbers.h"
@@ -340,26 +339,6 @@ void overlap(Load load, void (*meanwhile)()) {
     if (reader.joinable()) {
         reader.join();
     }
-}
-
-// What a data file is, told by its first bytes and never by its name.
-enum class DataKind {
-    termFile,  // an LZMA header as the reader takes it
-    mythes,    // the first lines of a MyThes thesaurus
-    neither,
-};
-
-// Reads the start of the open file and rewinds it. A MyThes file's first entry line ends
-// within its first few hundred bytes; 4 KiB leaves room for a long encoding line and empty
-// lines before it.
-DataKind dataKindOf(std::FILE* file, std::int64_t size) {
-    std::array<char, 4096> start{};
-    const std::size_t got = std::fread(start.data(), 1, start.size(), file);
-    std::rewind(file);
-    if (isLzmaHeader({reinterpret_cast<const std::uint8_t*>(start.data()), got}, size)) {
-        return DataKind::termFile;
-    }
-    return beginsLikeMythes({start.data(), got}) ? DataKind::mythes : DataKind::neither;
 }
 
 bool cacheTurnedOff() {

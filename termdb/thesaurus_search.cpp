@@ -1,7 +1,6 @@
 #include "thesaurus_search.h"
 
 #include <algorithm>
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -12,9 +11,8 @@
 #include <system_error>
 
 #include "content_hash.h"
+#include "data_kind.h"
 #include "file_identity.h"
-#include "lzma_file.h"
-#include "mythes_header.h"
 #include "regular_file.h"
 #include "term_data.h"
 #include "thesaurus_names.h"
@@ -29,11 +27,6 @@ namespace {
 namespace fs = std::filesystem;
 
 using OpenFile = std::unique_ptr<std::FILE, FileCloser>;
-
-// How much of a file its kind is told from: a term data file's header, or a MyThes file's
-// encoding line and first entry line, which are short.
-constexpr std::size_t START_SIZE = 4096;
-constexpr std::size_t HASH_PIECE = std::size_t{64} * 1024;
 
 // The places' paths as std::filesystem takes and gives them: on Windows UTF-8 converted by
 // the program's own conversion, which refuses what is no UTF-8 and throws nothing.
@@ -92,25 +85,13 @@ bool hasExtension(std::string_view name, std::string_view extension) {
 // The content hash of the whole file, read from its start; none when a read fails.
 std::optional<std::uint64_t> hashOf(std::FILE* file) {
     std::rewind(file);
-    ContentHasher hasher;
-    std::unique_ptr<std::uint8_t[]> piece(new std::uint8_t[HASH_PIECE]);
-    for (std::size_t got = 0; (got = std::fread(piece.get(), 1, HASH_PIECE, file)) > 0;) {
-        hasher.add(piece.get(), got);
-    }
-    if (std::ferror(file) != 0) {
-        return std::nullopt;
-    }
-    return hasher.digest();
+    return contentHashOfRest(file);
 }
 
 // Whether the file's first bytes are those of its kind.
 bool isOfItsKind(std::FILE* file, std::int64_t size, ThesaurusFormat format) {
-    std::array<char, START_SIZE> start{};
-    const std::size_t got = std::fread(start.data(), 1, start.size(), file);
-    if (format == ThesaurusFormat::Mythes) {
-        return beginsLikeMythes({start.data(), got});
-    }
-    return isLzmaHeader({reinterpret_cast<const std::uint8_t*>(start.data()), got}, size);
+    return dataKindOf(file, size) ==
+           (format == ThesaurusFormat::Mythes ? DataKind::mythes : DataKind::termFile);
 }
 
 // The thesauri found so far, with what tells a later file that it is one of them.

@@ -1085,7 +1085,7 @@ TEST_F(CacheTest, ADataFileRewrittenInPlaceWithItsOldTimesGetsANewCache) {
     changedText.replace(0, first.size(), "XAXAXAXA");
     ASSERT_EQ(first.size(), 8u);
     const auto image = [](const std::string& text) {
-        return termdb::encodeLzmaAlone(text, {.preset = 1, .extreme = false}).value();
+        return termdb::encodeLzmaAlone(text, {.preset = 1}).value();
     };
     std::string before = image(bigText());
     std::string after = image(changedText);

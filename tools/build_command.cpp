@@ -38,35 +38,24 @@ void reportFileError(const char* action, const char* path, const char* why) {
     printError("quillarbor-cli: cannot %s '%s': %s\n", action, path, why);
 }
 
-// The whole of an open source, read in blocks and never beyond MAX_SOURCE_BYTES (a file
-// that grows while it is read is cut off there and refused). Null after reporting why.
+// The whole of an open source, never read beyond MAX_SOURCE_BYTES (a file that grows while
+// it is read is cut off there and refused). Null after reporting why.
 std::optional<std::string> readSource(std::FILE* file, std::int64_t size, const char* path,
                                       ProgressLine& progress) {
-    if (size > MAX_SOURCE_BYTES) {
-        reportFileError("read", path, "it is larger than the 2 GiB a term data text may hold");
-        return std::nullopt;
-    }
     std::string bytes;
-    bytes.reserve(static_cast<std::size_t>(size));
-    char block[1 << 16];
-    for (;;) {
-        const std::size_t got = std::fread(block, 1, sizeof block, file);
-        if (static_cast<std::int64_t>(bytes.size() + got) > MAX_SOURCE_BYTES) {
-            progress.clear();
-            reportFileError("read", path, "it is larger than the 2 GiB a term data text may hold");
-            return std::nullopt;
-        }
-        bytes.append(block, got);
-        if (got < sizeof block) {
-            break;
-        }
-        // A file that grew since its size was taken stays at 100 %.
-        progress.report("reading", percentOf(std::min<std::int64_t>(bytes.size(), size), size),
-                        ProgressLine::Clock::now());
-    }
-    if (std::ferror(file)) {
+    const int error =
+        termdb::readWholeFile(file, size, MAX_SOURCE_BYTES, bytes, nullptr, [&](std::size_t read) {
+            // A file that grew since its size was taken stays at 100 %.
+            progress.report("reading",
+                            percentOf(std::min<std::int64_t>(static_cast<std::int64_t>(read), size),
+                                      static_cast<std::uint64_t>(size)),
+                            ProgressLine::Clock::now());
+        });
+    if (error != 0) {
         progress.clear();
-        reportFileError("read", path, std::strerror(errno));
+        reportFileError("read", path,
+                        error < 0 ? "it is larger than the 2 GiB a term data text may hold"
+                                  : std::strerror(error));
         return std::nullopt;
     }
     return bytes;

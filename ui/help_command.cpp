@@ -46,22 +46,13 @@ struct HelpFile {
 };
 
 #ifdef _WIN32
-bool isReadableFile(const std::string& path) {
-    const termdb::RegularFile file = termdb::openRegularFile(path.c_str());
-    if (file.file != nullptr) {
-        std::fclose(file.file);
-        return true;
-    }
-    return false;
-}
-
 // The viewer starts in the folder that holds the help file and is given its plain name, so that
 // no path needs to pass through 8-bit text. When no folder has it, the installed folder's path
 // (as far as 8-bit text can hold it), which the viewer then reports as missing.
 HelpFile findHelpFile(const std::vector<std::string>& folders) {
     for (const std::string& folder : folders) {
         // Every folder of helpFolders() is an absolute path, never the working directory's name.
-        if (isReadableFile(folder + "\\" + HELP_FILE)) {
+        if (termdb::isReadableFile((folder + "\\" + HELP_FILE).c_str())) {
             return {folder, HELP_FILE};
         }
     }

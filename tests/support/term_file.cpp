@@ -13,7 +13,7 @@ std::string termText(const std::vector<std::vector<std::string>>& records,
 }
 
 std::string writeTermFile(const ScratchDir& dir, std::string_view text, std::string_view name) {
-    const auto image = termdb::encodeLzmaAlone(text, {.preset = 1, .extreme = false});
+    const auto image = termdb::encodeLzmaAlone(text, {.preset = 1});
     if (!image) {
         std::abort();
     }
