@@ -3,6 +3,9 @@
 # (Free Pascal's utilities) from a staging folder of its own. Used by the Linux build, which
 # tests the file by unpacking it, and by the Windows cross build, which ships it. Sets
 # QUILLARBOR_CHM to the file, or to "" where chmcmd is missing.
+# The project asks for no binary keyword index: the viewer reads the index from keywords.hhk
+# itself, and chmcmd's binary index starts with two bytes it never sets, so that the file would
+# differ from one build to the next.
 set(help_dir ${PROJECT_SOURCE_DIR}/res/help)
 file(STRINGS ${help_dir}/Quillarbor.hhp hhp_lines)
 # The pages are the project's [FILES]: one list for the compiler and for the build.
