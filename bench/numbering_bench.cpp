@@ -30,8 +30,8 @@
 
 namespace {
 
-using termdb::TermNumbering;
 using termdb::TermData;
+using termdb::TermNumbering;
 
 struct Variant {
     const char* name;
@@ -105,7 +105,7 @@ bool prepare(const std::string& source, const char* sourceName, Variant& variant
 }
 
 bool load(TermData& into, const Variant& variant) {
-    if (!termdb::loadTermDataFrom(into, variant.path.c_str())) {
+    if (!termdb::loadTermDataFrom(into, variant.path.c_str()) || !into.tablesReadable()) {
         std::fprintf(stderr, "numbering_bench: cannot load %s (%s): %s\n", variant.path.c_str(),
                      variant.name, into.errorText);
         return false;

@@ -228,7 +228,9 @@ TermData* loadFromCache(const char* fileName, const std::string& folder) {
         }
     }
     setenv("QUILLARBOR_NO_CACHE", "1", 1);
-    return loads[1]->termRecords != nullptr ? loads[1].get() : nullptr;
+    // The sweeps below read the roots directly, so the tables are verified here.
+    return loads[1]->termRecords != nullptr && loads[1]->tablesReadable() ? loads[1].get()
+                                                                          : nullptr;
 }
 
 // The whole load of the data file, decoding it (the cache is off for this program).

@@ -12,6 +12,7 @@
 // The same bytes with their hashes made good again (resealTermCache) reach the checks behind
 // the hashes; whatever they hold then, no search may read outside them, which the sanitizers
 // tell since the bytes sit in a heap block of exactly their size.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -143,7 +144,7 @@ void checkAnswers(int part) {
     if (part == 0) {
         for (std::size_t p = 0; p < std::size(ROOT_PATTERNS); ++p) {
             data.findRoots(ROOT_PATTERNS[p]);
-            check(shown(data) == r.roots[p]);
+            check(data.cacheDamaged ? data.shownCount == 0 : shown(data) == r.roots[p]);
         }
     } else if (part == 1) {
         for (std::int32_t i = 0; i < data.recordCount; ++i) {
@@ -160,6 +161,11 @@ void checkAnswers(int part) {
     } else if (part < PARTS - 1) {
         const auto p = static_cast<std::size_t>(part - 2);
         const bool marked = data.markMatchingTerms(REVERSE_PATTERNS[p]);
+        if (data.cacheDamaged) {
+            check(!marked &&
+                  std::count(data.termMarks, data.termMarks + data.termCount, 0) == data.termCount);
+            return;
+        }
         check(std::memcmp(data.termMarks, r.marks[p].data(), r.marks[p].size()) == 0);
         data.shownCount = 0;
         if (marked && !data.collectMarkedRoots()) {
@@ -167,7 +173,7 @@ void checkAnswers(int part) {
         } else {
             check(shown(data) == r.reverse[p]);
         }
-    } else {
+    } else if (data.tablesReadable()) {
         data.showAllRoots();
         for (std::int32_t i = 0; i <= data.recordCount; ++i) {
             check(data.shownRoots[i] == i);
@@ -177,6 +183,9 @@ void checkAnswers(int part) {
 
 // Whatever a sealed forgery holds: the searches keep inside it and list records that exist.
 void runSearchesInside(const char* begin, const char* end) {
+    if (!data.tablesReadable()) {
+        return;  // refused before any search reads it
+    }
     for (std::int32_t k = 0; k < data.termCount; ++k) {
         check(inside(data.terms[k], begin, end));
     }

@@ -1,9 +1,12 @@
-// The lazy check of a cache's two large sections, the parsed numbers and the index: each
-// block of CACHE_BLOCK_NUMBERS numbers is hashed on its first read and compared with the hash
-// the cache's verified start holds for it.
+// The lazy checks of a cache. The start set (the term text, the term and root tables, the
+// number starts and the block hashes) is hashed whole before a search first reads any of it.
+// The two large sections, the parsed numbers and the index, are checked a block at a time:
+// each block of CACHE_BLOCK_NUMBERS numbers is hashed on its first read and compared with
+// the hash that the verified start set holds for it.
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -39,10 +42,21 @@ inline std::uint64_t blockHash(const std::int32_t* words, std::int32_t count, st
     return contentHash(&block, 1);
 }
 
-// Which blocks of the checked sections have been verified.
+// What the start set's check needs: its bytes, their recorded hash, and two counts of the
+// header that its tables must agree with.
+struct StartSet {
+    const char* bytes = nullptr;
+    std::size_t size = 0;
+    std::uint64_t hash = 0;
+    std::int32_t termSectionLength = 0;
+    std::int32_t numberCount = 0;
+};
+
+// Which parts of a cache have been verified.
 class CacheCheck {
   public:
-    explicit CacheCheck(const CheckedWords (&sections)[CHECKED_SECTIONS]) {
+    CacheCheck(const StartSet& start, const CheckedWords (&sections)[CHECKED_SECTIONS])
+        : start(start) {
         for (int i = 0; i < CHECKED_SECTIONS; ++i) {
             sections_[i] = sections[i];
             verified_[i].assign(static_cast<std::size_t>(blocksOf(sections[i].count)), 0);
@@ -69,6 +83,9 @@ class CacheCheck {
         }
         return true;
     }
+
+    const StartSet start;
+    bool startVerified = false;  // set once the start set has passed (TermData::tablesReadable)
 
   private:
     CheckedWords sections_[CHECKED_SECTIONS] = {};

@@ -32,10 +32,13 @@ struct FirstByte {
 }  // namespace
 
 bool TermData::findRoots(const char* pattern) {
+    shownCount = 0;
+    if (!tablesReadable()) {
+        return false;
+    }
     const WildPattern compiled(pattern);
     const FirstByte first(compiled);
     const std::uint32_t need = compiled.letters();
-    shownCount = 0;
     for (std::int32_t i = 0; i < recordCount && shownCount >= 0; ++i) {
         if ((termLetters[rootTerms[i]] & need) != need) {
             continue;
@@ -59,6 +62,10 @@ bool TermData::findRoots(const char* pattern) {
 }
 
 bool TermData::markMatchingTerms(const char* pattern) {
+    if (!tablesReadable()) {
+        std::memset(termMarks, 0, static_cast<std::size_t>(termCount));
+        return false;
+    }
     const WildPattern compiled(pattern);
     const FirstByte first(compiled);
     const std::uint32_t need = compiled.letters();
@@ -375,6 +382,9 @@ ReverseWay chooseReverseWay(const TermData& data) {
 // skipped.
 bool TermData::collectMarkedRoots() {
     shownCount = 0;
+    if (!tablesReadable()) {
+        return false;
+    }
     const std::int32_t markCount = countMarks(termMarks, termCount);
     const ReverseWay way = chooseWay(*this, markCount);
     // The ways that read every number verify them all first.

@@ -8,6 +8,10 @@ namespace termdb {
 
 bool SynonymList::addSynonyms(const TermData& data, std::int32_t record) {
     synonymCount = 0;
+    if (!data.tablesReadable()) {
+        synonyms[0] = nullptr;
+        return false;
+    }
     const bool known = record >= 0 && record < data.recordCount;
     // The record's own length bounds the list; the longest record sizes the storage once.
     const std::int32_t length =

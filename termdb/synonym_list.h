@@ -28,8 +28,8 @@ struct SynonymList {
     // record order. For an index outside the records shows the
     // internal-error box (title "Quillarbor Error") and leaves the list empty. Allocates
     // only when data's longest record needs more room than the list has. Returns false,
-    // with the list empty, when the record's numbers lie in a cache block that fails its
-    // check (data.cacheDamaged).
+    // with the list empty, when the cache's tables or the block of the record's numbers fail
+    // their check (data.cacheDamaged).
     bool addSynonyms(const TermData& data, std::int32_t record);
 
     // Empties the list: count 0, first entry null.

@@ -1,7 +1,8 @@
 // The cache file, all in the writer's native byte order, each section 4-aligned:
 //
 //   header            CacheHeader (term_cache.h): magic, format version, byte order, what the
-//                     cache was made from, the file's own size, the counts, the start hash
+//                     cache was made from, the file's own size, the counts, the start hash,
+//                     the header's own hash
 //   termText          termSectionLength bytes: every term, each ended by a NUL
 //   termStarts        termCount + 1 int32: each term's offset in termText, then its length
 //   termLetters       termCount uint32: which letters each term holds (term_letters.h)
@@ -16,12 +17,14 @@
 //   termRecords       numberCount int32: the records that hold each term (term_records.h)
 //
 // Every section's place follows from the counts, so the header stores none. A start reads
-// everything up to the numbers, which the start hash covers, and checks the tables it will
-// index with (roots naming terms, number starts rising to their total; the term starts are
-// kept inside the text as they are read, see TermTable), so that no reading of a sound or
-// forged cache leaves it. The numbers and the index, which are
-// most of the file and which a lookup reads only a few blocks of, are verified a block at a
-// time on first use (cache_check.h); every reading of them keeps its bounds inside them
+// the header alone and checks its hash, so that a start costs the same whatever the size of
+// the thesaurus. The start set, everything after the header up to the numbers, is hashed
+// whole before a search first reads it (TermData::tablesReadable), and the tables a search
+// indexes with are checked then (roots naming terms, number starts rising to their total;
+// the term starts are kept inside the text as they are read, see TermTable), so that no
+// reading of a sound or forged cache leaves it. The numbers and the index, which are most of
+// the file and which a lookup reads only a few blocks of, are verified a block at a time on
+// first use (cache_check.h); every reading of them keeps its bounds inside them
 // (queries.cpp), so a forged one cannot lead outside either.
 #include "term_cache.h"
 
@@ -46,10 +49,13 @@ namespace termdb {
 namespace {
 
 // Whether entries [begin, end) of the section may be read; a failed block marks the cache
-// damaged for good.
+// damaged for good. The block hashes lie in the start set, which must pass first.
 bool readable(const TermData& data, CheckedSection section, std::int32_t begin, std::int32_t end) {
     if (data.cacheCheck == nullptr) {
         return true;
+    }
+    if (!data.tablesReadable()) {
+        return false;
     }
     data.cacheDamaged = data.cacheDamaged || !data.cacheCheck->check(section, begin, end);
     return !data.cacheDamaged;
@@ -122,12 +128,17 @@ bool countsPossible(const CacheHeader& h) {
            h.longestRecord <= h.numberCount;
 }
 
-// The start hash: the header with its own field 0, then everything up to the numbers.
-std::uint64_t startHashOf(const CacheHeader& header, const char* afterHeader, std::size_t length) {
+// The header's hash: the header with that field 0.
+std::uint64_t headerHashOf(const CacheHeader& header) {
     CacheHeader zeroed = header;
-    zeroed.startHash = 0;
-    const HashPiece pieces[] = {{&zeroed, sizeof zeroed}, {afterHeader, length}};
-    return contentHash(pieces, 2);
+    zeroed.headerHash = 0;
+    const HashPiece piece{&zeroed, sizeof zeroed};
+    return contentHash(&piece, 1);
+}
+
+// The start set's place in a cache with this layout.
+std::size_t startSetSize(const Layout& l) {
+    return static_cast<std::size_t>(l.numbers - l.termText);
 }
 
 template <typename T>
@@ -156,21 +167,21 @@ bool allBelow(const std::int32_t* values, std::int32_t count, std::int32_t limit
     return bad == 0;
 }
 
-// The checks a start relies on, over bytes whose start hash has been verified: the text ends
-// with a NUL, roots name terms, and the number starts rise to the number count.
-bool tablesSound(const char* base, const CacheHeader& h, const Layout& l) {
-    const char* text = base + l.termText;
-    if (h.termCount == 0) {
-        if (h.recordCount != 0 || h.termSectionLength != 0) {
+// The checks the searches rely on, over a start set whose hash has been verified: the text
+// ends with a NUL, roots name terms, and the number starts rise to the number count.
+bool tablesSound(const TermData& data, const StartSet& start) {
+    const std::int32_t length = start.termSectionLength;
+    if (data.termCount == 0) {
+        if (data.recordCount != 0 || length != 0) {
             return false;
         }
-    } else if (h.termSectionLength == 0 || text[h.termSectionLength - 1] != '\0') {
+    } else if (length == 0 || data.text[length - 1] != '\0') {
         return false;
     }
     // The term starts are not checked here: TermTable keeps every term inside the text.
-    return at<std::int32_t>(base, l.termStarts)[h.termCount] == h.termSectionLength &&
-           allBelow(at<std::int32_t>(base, l.rootTerms), h.recordCount, h.termCount) &&
-           risesTo(at<std::int32_t>(base, l.numberStarts), h.recordCount, h.numberCount);
+    return data.termStarts[data.termCount] == length &&
+           allBelow(data.rootTerms, data.recordCount, data.termCount) &&
+           risesTo(data.numberStarts, data.recordCount, start.numberCount);
 }
 
 // Whether the tables are what this program makes of the data file: always for a term file,
@@ -269,20 +280,36 @@ std::vector<FilePiece> cachePieces(const TermData& data, const CacheSource& sour
         {parts.index.starts.data(), words(terms + 1)},
         {parts.index.records.data(), words(static_cast<std::size_t>(numberCount))},
     };
-    // The start hash over the pieces before the numbers.
+    // The start hash over the pieces between the header and the numbers, then the header's.
     HashPiece hashed[16];
     std::size_t count = 0;
-    CacheHeader zeroed = h;
-    zeroed.startHash = 0;
-    hashed[count++] = {&zeroed, sizeof zeroed};
     for (std::size_t i = 1; i + 3 < pieces.size(); ++i) {
         hashed[count++] = {pieces[i].bytes, pieces[i].size};
     }
     h.startHash = contentHash(hashed, count);
+    h.headerHash = headerHashOf(h);
     return pieces;
 }
 
 }  // namespace
+
+bool TermData::tablesReadable() const {
+    if (cacheCheck == nullptr || cacheCheck->startVerified) {
+        return !cacheDamaged;
+    }
+    const StartSet& start = cacheCheck->start;
+    const HashPiece piece{start.bytes, start.size};
+    cacheDamaged =
+        cacheDamaged || contentHash(&piece, 1) != start.hash || !tablesSound(*this, start);
+    if (cacheDamaged) {
+        return false;
+    }
+    cacheCheck->startVerified = true;
+    for (std::int32_t i = 0; i <= recordCount; ++i) {
+        shownRoots[i] = i;
+    }
+    return true;
+}
 
 std::string cacheFileName(const FileIdentity& identity) {
     const std::uint64_t which[2] = {identity.device, identity.inode};
@@ -297,26 +324,27 @@ bool adoptTermCache(TermData& data, const char* bytes, std::size_t size,
                     const FileIdentity& identity) {
     releaseTermData(data);
     CacheHeader h{};
-    if (!readHeader(bytes, size, h) || !(h.identity == identity) || !madeByTheseRules(h)) {
+    if (!readHeader(bytes, size, h) || headerHashOf(h) != h.headerHash ||
+        !(h.identity == identity) || !madeByTheseRules(h)) {
         return false;
     }
     const Layout l = layoutFor(h);
-    if (startHashOf(h, bytes + l.termText, static_cast<std::size_t>(l.numbers - l.termText)) !=
-            h.startHash ||
-        !tablesSound(bytes, h, l) ||
-        !allocateTermTables(data, h.termCount, h.recordCount, TableBlock::forCache)) {
+    if (!allocateTermTables(data, h.termCount, h.recordCount, TableBlock::forCache)) {
         return false;
     }
+    const StartSet start{bytes + l.termText, startSetSize(l), h.startHash, h.termSectionLength,
+                         h.numberCount};
     CacheCheck* check = nullptr;
     try {
-        check = new CacheCheck({
-            {at<std::int32_t>(bytes, l.numbers), h.numberCount,
-             at<std::uint64_t>(bytes, l.numberHashes)},
-            {at<std::int32_t>(bytes, l.termRecordStarts), h.termCount + 1,
-             at<std::uint64_t>(bytes, l.startsHashes)},
-            {at<std::int32_t>(bytes, l.termRecords), h.numberCount,
-             at<std::uint64_t>(bytes, l.indexHashes)},
-        });
+        check =
+            new CacheCheck(start, {
+                                      {at<std::int32_t>(bytes, l.numbers), h.numberCount,
+                                       at<std::uint64_t>(bytes, l.numberHashes)},
+                                      {at<std::int32_t>(bytes, l.termRecordStarts), h.termCount + 1,
+                                       at<std::uint64_t>(bytes, l.startsHashes)},
+                                      {at<std::int32_t>(bytes, l.termRecords), h.numberCount,
+                                       at<std::uint64_t>(bytes, l.indexHashes)},
+                                  });
     } catch (const std::bad_alloc&) {
         releaseTermData(data);
         return false;
@@ -383,6 +411,9 @@ bool verifyWholeCache(TermData& data) {
     if (data.cacheCheck == nullptr) {
         return !data.cacheDamaged;
     }
+    if (!data.tablesReadable()) {
+        return false;
+    }
     const std::int32_t total = data.numberStarts[data.recordCount];
     const bool sound = data.numbersReadable(0, total) &&
                        data.indexStartsReadable(0, data.termCount + 1) &&
@@ -421,9 +452,7 @@ void saveSettledCopy(const char* bytes, std::size_t size, const std::string& pat
     CacheHeader h{};
     std::memcpy(&h, bytes, sizeof h);
     h.settled = 1;
-    const Layout l = layoutFor(h);
-    h.startHash =
-        startHashOf(h, bytes + l.termText, static_cast<std::size_t>(l.numbers - l.termText));
+    h.headerHash = headerHashOf(h);
     FileReplacement file(path);
     file.write({&h, sizeof h});
     file.write({bytes + sizeof h, size - sizeof h});
@@ -499,8 +528,9 @@ bool resealTermCache(std::string& bytes) {
     rehash(l.numberHashes, l.numbers, h.numberCount);
     rehash(l.startsHashes, l.termRecordStarts, h.termCount + 1);
     rehash(l.indexHashes, l.termRecords, h.numberCount);
-    h.startHash =
-        startHashOf(h, bytes.data() + l.termText, static_cast<std::size_t>(l.numbers - l.termText));
+    const HashPiece start{bytes.data() + l.termText, startSetSize(l)};
+    h.startHash = contentHash(&start, 1);
+    h.headerHash = headerHashOf(h);
     std::memcpy(bytes.data(), &h, sizeof h);
     return true;
 }

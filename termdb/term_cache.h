@@ -5,9 +5,10 @@
 // A cache is untrusted input. It is used only when it belongs to this user and no one else
 // may write it (cache_folder.h, file_mapping.h), when the data file's identity is the one the
 // cache was made from (file_identity.h; a data file changed too recently for its identity to
-// tell is hashed instead), and when the bytes a start reads hash as their header says. The
-// parsed numbers and the index are verified a block at a time when a search first reads
-// them (TermData::cacheDamaged). Whatever a cache holds, the answers are the decode's.
+// tell is hashed instead), and when its header hashes as it says. The rest is verified as a
+// search first reads it (TermData::cacheDamaged): the term and root tables whole, the parsed
+// numbers and the index a block at a time. Whatever a cache holds, the answers are the
+// decode's.
 #pragma once
 
 #include <cstddef>
@@ -21,7 +22,7 @@ namespace termdb {
 
 inline constexpr char CACHE_MAGIC[8] = {'Q', 'B', 'T', 'C', 'A', 'C', 'H', 'E'};
 // Raised with every change to the layout or to what the tables mean.
-inline constexpr std::uint32_t CACHE_VERSION = 6;
+inline constexpr std::uint32_t CACHE_VERSION = 7;
 inline constexpr std::uint32_t BYTE_ORDER_MARK = 0x01020304;
 
 // Which kind of data file a cache's tables were made from. A term file's text is fixed by
@@ -68,7 +69,8 @@ struct CacheHeader {
     std::int32_t recordCount;
     std::int32_t longestRecord;
     std::int32_t numberCount;
-    std::uint64_t startHash;  // XXH3 of what a start reads, this field taken as 0
+    std::uint64_t startHash;   // XXH3 of the start set: the sections before the numbers
+    std::uint64_t headerHash;  // XXH3 of this header, this field taken as 0
 };
 static_assert(sizeof(CacheHeader) % 8 == 0, "the sections start 8-aligned");
 
@@ -92,15 +94,16 @@ std::string cacheFileName(const FileIdentity& identity);
 bool openTermCache(TermData& data, const std::string& path, const FileIdentity& identity,
                    std::FILE* dataFile, std::int64_t started);
 
-// Checks bytes (size of them, owned by the caller, outliving data's use) as a cache of the
-// data file of this identity and fills data's tables from them; the numbers and the index
-// are left to be verified as they are read. Returns false, with data released, when they are
-// no sound cache. openTermCache and the fuzz target use it.
+// Checks the header of bytes (size of them, owned by the caller, outliving data's use) as a
+// cache of the data file of this identity and fills data's tables from them; the rest is left
+// to be verified as it is read (TermData::tablesReadable, TermData::numbersReadable). Returns
+// false, with data released, when the header belongs to no sound cache of that file.
+// openTermCache and the fuzz target use it.
 bool adoptTermCache(TermData& data, const char* bytes, std::size_t size,
                     const FileIdentity& identity);
 
-// Verifies the numbers and the index whole, as the window's load does. Returns false (and
-// sets data.cacheDamaged) when a block fails.
+// Verifies the tables, the numbers and the index whole, as the window's load does. Returns
+// false (and sets data.cacheDamaged) when any of them fails.
 bool verifyWholeCache(TermData& data);
 
 // The cache file's content for the loaded (decoded) data made from source. Empty when the
@@ -122,8 +125,8 @@ void saveLeftCache(const TermData& data, const LeftCache& left);
 // cache header or its counts do not lay out exactly bytes.size() bytes.
 bool cacheSections(const std::string& bytes, CacheSection (&out)[CACHE_SECTIONS]);
 
-// Recomputes the start hash and the block hashes after an edit, so that a test or the fuzz
-// target can reach the checks behind them. Returns false, changing nothing, when
+// Recomputes the block hashes, the start hash and the header hash after an edit, so that a test or
+// the fuzz target can reach the checks behind them. Returns false, changing nothing, when
 // cacheSections does.
 bool resealTermCache(std::string& bytes);
 

@@ -91,8 +91,9 @@ struct TermData {
     // [termCount + 1] each term's offset in text, then the end of the last term's NUL
     const std::int32_t* termStarts = nullptr;
 
-    // Query results (queries.cpp). After loading, shownRoots[i] = i for 0..recordCount;
-    // shownCount and termMarks are set by the queries before anything reads them.
+    // Query results (queries.cpp). After loading (from a cache, once tablesReadable has
+    // passed), shownRoots[i] = i for 0..recordCount; shownCount and termMarks are set by the
+    // queries before anything reads them.
     std::int32_t* shownRoots = nullptr;  // [recordCount + 1]
     std::int32_t shownCount = 0;
     unsigned char* termMarks = nullptr;  // [termCount], and a 0 after them
@@ -114,13 +115,20 @@ struct TermData {
     const std::int32_t* termRecords = nullptr;       // [numberStarts[recordCount]]
     unsigned char* recordMarks = nullptr;            // [recordCount] the search's own
 
-    // From a cache, the parsed numbers and the index are verified a block at a time, on the
-    // first read of each (term_cache.h); null when every byte was verified at the load.
-    // A block that fails sets cacheDamaged: the search that read it has then listed nothing
-    // sound, and the caller must load the data again without the cache (reloadWithoutCache)
-    // and search again.
+    // From a cache, the load checks the header alone: the term and root tables are verified
+    // whole before a search first reads them (tablesReadable), and the parsed numbers and the
+    // index a block at a time, on the first read of each (term_cache.h). Null when every byte
+    // was verified at the load. A check that fails sets cacheDamaged: the search that met it
+    // has then listed nothing sound, and the caller must load the data again without the
+    // cache (reloadWithoutCache) and search again.
     CacheCheck* cacheCheck = nullptr;
     mutable bool cacheDamaged = false;
+
+    // Whether terms, roots, termStarts, termLetters, rootTerms and numberStarts may be read:
+    // every reader of them calls it first (the queries below and SynonymList do). From a
+    // cache, the first call verifies them and fills shownRoots; false (and cacheDamaged set)
+    // when they fail. The counts, textLength and longestRecord may be read without it.
+    bool tablesReadable() const;
 
     // Whether entries [begin, end) of recordNumbers, of termRecordStarts or of termRecords
     // may be read; false (and cacheDamaged set) when a cache block among them fails its check.
@@ -132,9 +140,11 @@ struct TermData {
 
     // Lists in shownRoots the records whose root matches pattern, in data order. Returns
     // shownCount > 0. On too many stars, shows the warning once and leaves shownCount -1.
+    // Returns false with shownCount 0 when tablesReadable fails (cacheDamaged).
     bool findRoots(const char* pattern);
     // Marks in termMarks every term that matches pattern (all other bytes 0). Returns whether
-    // anything was marked; false after the too-many-stars warning. shownRoots is untouched.
+    // anything was marked; false after the too-many-stars warning, and false with nothing
+    // marked when tablesReadable fails (cacheDamaged). shownRoots is untouched.
     bool markMatchingTerms(const char* pattern);
     // Lists in shownRoots every record that holds a marked term, in data order. Reads
     // recordNumbers or the index; a number there that names no term, or an entry of the index
@@ -157,8 +167,8 @@ struct TermData {
 // A valid cache of this very file (see term_cache.h) is used instead of decoding or parsing
 // it; after a decode or a parse the cache is written. Results and messages are the same
 // either way, and the cache is skipped altogether when the environment holds
-// QUILLARBOR_NO_CACHE=1. From a cache, the numbers and the index are verified as the
-// searches first read them (see cacheDamaged).
+// QUILLARBOR_NO_CACHE=1. From a cache, the tables are verified as the searches first read
+// them (see cacheDamaged).
 enum class CacheWrite {
     now,    // before the load returns
     later,  // by writeLeftCache, once the program has given its answer

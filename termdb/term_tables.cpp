@@ -54,8 +54,11 @@ bool allocateTermTables(TermData& data, std::int32_t termCount, std::int32_t rec
     data.termMarks = block + recordBytes + wordCount * sizeof(std::int32_t);
     data.termMarks[terms] = 0;  // the mark of every number that names no term
     data.recordMarks = data.termMarks + terms + 1;
-    for (std::size_t i = 0; i < slots; ++i) {
-        data.shownRoots[i] = static_cast<std::int32_t>(i);
+    // A cache's tables are verified, and shownRoots filled, on first use (tablesReadable).
+    if (decode) {
+        for (std::size_t i = 0; i < slots; ++i) {
+            data.shownRoots[i] = static_cast<std::int32_t>(i);
+        }
     }
     return true;
 }

@@ -22,8 +22,8 @@ enum class TableBlock {
 
 // Allocates data's table block for termCount terms and recordCount records (shownRoots,
 // termMarks with one byte more, always 0, recordMarks, and what `use` adds), freeing an
-// earlier one, and sets shownRoots[i] = i for 0..recordCount. Returns false when the memory
-// cannot be had.
+// earlier one, and for a decode sets shownRoots[i] = i for 0..recordCount. Returns false when
+// the memory cannot be had.
 bool allocateTermTables(TermData& data, std::int32_t termCount, std::int32_t recordCount,
                         TableBlock use);
 

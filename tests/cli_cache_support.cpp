@@ -162,8 +162,8 @@ bool sameCache(const std::string& a, const std::string& b) {
     for (std::string* bytes : {&maskedA, &maskedB}) {
         std::memset(bytes->data() + offsetof(termdb::CacheHeader, settled), 0,
                     sizeof(termdb::CacheHeader::settled));
-        std::memset(bytes->data() + offsetof(termdb::CacheHeader, startHash), 0,
-                    sizeof(termdb::CacheHeader::startHash));
+        std::memset(bytes->data() + offsetof(termdb::CacheHeader, headerHash), 0,
+                    sizeof(termdb::CacheHeader::headerHash));
     }
     return maskedA == maskedB;
 }

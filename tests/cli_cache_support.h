@@ -66,7 +66,7 @@ std::vector<std::string> folderNames(const std::filesystem::path& folder);
 std::vector<std::string> cacheNames(const std::filesystem::path& folder);
 
 // Whether two cache files hold the same cache: byte for byte alike except for the header's
-// note that the data file's identity had settled and the start hash that covers it, which a
+// note that the data file's identity had settled and the header hash that covers it, which a
 // later start may set on a copy of the very same cache.
 bool sameCache(const std::string& a, const std::string& b);
 

@@ -102,11 +102,16 @@ std::string randomBytes(std::size_t size, unsigned seed) {
     return bytes;
 }
 
-// One kind of damage to a cache file.
+// One kind of damage to a cache file, and which commands must meet it.
+enum class Seen {
+    byNumberReaders,  // in the numbers or the index: met by the searches that read them
+    bySearches,       // in the tables every search reads first
+    atStart,          // in the header, which every start reads and checks
+};
 struct Damage {
     const char* name;
     void (*apply)(std::string& bytes);
-    bool seenAtStart;  // it lies in what every start reads and checks
+    Seen seen;
 };
 
 const Damage DAMAGES[] = {
@@ -114,14 +119,17 @@ const Damage DAMAGES[] = {
      [](std::string& b) {
          std::fill(b.begin() + b.size() * 45 / 100, b.begin() + b.size() * 55 / 100, '\0');
      },
-     false},
+     Seen::byNumberReaders},
     {"LastThirdZeroed", [](std::string& b) { std::fill(b.end() - b.size() / 3, b.end(), '\0'); },
-     false},
-    {"OneBitFlippedInTheFirstPercent", [](std::string& b) { b[b.size() / 200] ^= 0x10; }, true},
-    {"CutToHalf", [](std::string& b) { b.resize(b.size() / 2); }, true},
-    {"CutTo100Bytes", [](std::string& b) { b.resize(100); }, true},
-    {"Emptied", [](std::string& b) { b.clear(); }, true},
-    {"RandomBytesOfTheSameSize", [](std::string& b) { b = randomBytes(b.size(), 7); }, true},
+     Seen::byNumberReaders},
+    {"OneBitFlippedInTheFirstPercent", [](std::string& b) { b[b.size() / 200] ^= 0x10; },
+     Seen::bySearches},
+    {"OneBitFlippedInTheHeader", [](std::string& b) { b[20] ^= 0x01; }, Seen::atStart},
+    {"CutToHalf", [](std::string& b) { b.resize(b.size() / 2); }, Seen::atStart},
+    {"CutTo100Bytes", [](std::string& b) { b.resize(100); }, Seen::atStart},
+    {"Emptied", [](std::string& b) { b.clear(); }, Seen::atStart},
+    {"RandomBytesOfTheSameSize", [](std::string& b) { b = randomBytes(b.size(), 7); },
+     Seen::atStart},
 };
 
 // Every kind of command, each reading the cache its own way: the roots alone, one record's
@@ -157,6 +165,9 @@ TEST_P(CliDamagedCache, AnswersAsWithoutItAndIsReplacedBySoundOne) {
     bool replaced = false;
     for (const std::vector<std::string>& command : EVERY_KIND_OF_COMMAND) {
         SCOPED_TRACE(joined(command, " "));
+        const bool searches = command[0] != "info";
+        const bool meets =
+            damage.seen == Seen::atStart || (damage.seen == Seen::bySearches && searches);
         const std::vector<std::string> args = scene.withData(command);
         const ProgramResult want = runCliWithoutCache(args);
         overwrite(cache, damaged);
@@ -170,8 +181,7 @@ TEST_P(CliDamagedCache, AnswersAsWithoutItAndIsReplacedBySoundOne) {
             EXPECT_TRUE(soundAfter || (!soundNow && cli_cache::sameCache(left, damaged)))
                 << "after run " << run << " the cache is neither sound nor the damaged one "
                 << (soundNow ? "(it was sound already)" : "left alone");
-            EXPECT_TRUE(soundAfter || !damage.seenAtStart)
-                << "run " << run << " met the damage at its start and left it";
+            EXPECT_TRUE(soundAfter || !meets) << "run " << run << " met the damage and left it";
             soundNow = soundAfter;
         }
         replaced = replaced || soundNow;

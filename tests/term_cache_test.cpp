@@ -239,7 +239,11 @@ class Session {
         a.textLength = data_->textLength;
         if (wanted(0)) {
             for (const char* pattern : ROOT_PATTERNS) {
-                data_->findRoots(pattern);
+                if (!data_->findRoots(pattern) && data_->cacheDamaged) {
+                    EXPECT_EQ(data_->shownCount, 0) << pattern << ": a damaged search listed roots";
+                    reload();
+                    data_->findRoots(pattern);
+                }
                 a.roots.push_back(shownRootTerms());
             }
         }
@@ -267,6 +271,9 @@ class Session {
             }
         }
         if (wanted(p)) {
+            if (!data_->tablesReadable()) {
+                reload();
+            }
             data_->showAllRoots();
             data_->shownCount = data_->recordCount;
             a.all = shownRootTerms();
@@ -289,7 +296,13 @@ class Session {
 
     std::vector<std::int32_t> reverse(const char* pattern) {
         if (!data_->markMatchingTerms(pattern)) {
-            return {};
+            if (!data_->cacheDamaged) {
+                return {};
+            }
+            reload();
+            if (!data_->markMatchingTerms(pattern)) {
+                return {};
+            }
         }
         if (!data_->collectMarkedRoots()) {
             EXPECT_TRUE(data_->cacheDamaged);
@@ -504,31 +517,29 @@ struct Damage {
     const char* sectionName;
     Harm harm;
     std::size_t (*cutTo)(const Sections&, std::size_t) = nullptr;
-    // Found by the search that reads it, not at the start: the numbers and the index.
+    // Found by the search that reads it, not at the start: all but the header.
     bool foundBySearch = false;
 };
 
 // The sections in file order, and whether the test thesaurus gives them two blocks or more
-// (BLOCK_BYTES each), enough to swap two.
+// (BLOCK_BYTES each), enough to swap two. A start checks the header alone; the rest is
+// checked when a search first reads it.
 struct SectionKind {
     const char* name;
     bool big;
-    bool checkedBlockwise;
 };
 constexpr SectionKind SECTION_KINDS[CACHE_SECTIONS] = {
-    {"header", false, false},         {"termText", true, false},
-    {"termStarts", true, false},      {"termLetters", true, false},
-    {"rootTerms", false, false},      {"numberStarts", false, false},
-    {"numberHashes", false, false},   {"startsHashes", false, false},
-    {"indexHashes", false, false},    {"numbers", true, true},
-    {"termRecordStarts", true, true}, {"termRecords", true, true}};
+    {"header", false},       {"termText", true},         {"termStarts", true},
+    {"termLetters", true},   {"rootTerms", false},       {"numberStarts", false},
+    {"numberHashes", false}, {"startsHashes", false},    {"indexHashes", false},
+    {"numbers", true},       {"termRecordStarts", true}, {"termRecords", true}};
 
 std::vector<Damage> damages() {
     std::vector<Damage> all;
     for (int i = 0; i < CACHE_SECTIONS; ++i) {
         const SectionKind& kind = SECTION_KINDS[i];
         const std::string name = kind.name;
-        const bool lazy = kind.checkedBlockwise;
+        const bool lazy = i > 0;
         all.push_back({name + "_ZeroedBlock", i, kind.name, Harm::zeroedBlock, nullptr, lazy});
         all.push_back({name + "_FlippedBit", i, kind.name, Harm::flippedBit, nullptr, lazy});
         if (kind.big) {
@@ -584,9 +595,9 @@ void damage(const Damage& d, std::string& bytes, const Sections& s) {
 
 class DamagedCache : public CacheTest, public testing::WithParamInterface<Damage> {};
 
-// Whatever the damage, every answer is the decode's: the start finds it, or the search that
-// reads the damaged block reports it and runs again without the cache. Each kind of search
-// is run first over a fresh load of the damaged cache, so that each meets the damage itself;
+// Whatever the damage, every answer is the decode's: the start finds it in the header, or the
+// search that reads the damaged part reports it and runs again without the cache. Each kind of
+// search is run first over a fresh load of the damaged cache, so that each meets the damage itself;
 // then a program's whole session, after which a sound cache has taken the damaged one's place.
 TEST_P(DamagedCache, AnswersAsTheDecodeAndIsReplaced) {
     const Damage& d = GetParam();
@@ -636,16 +647,18 @@ TEST_P(DamagedCache, AnswersAsTheDecodeAndIsReplaced) {
 INSTANTIATE_TEST_SUITE_P(Cache, DamagedCache, testing::ValuesIn(damages()),
                          [](const auto& info) { return info.param.name; });
 
-// A cache whose hashes were made good after an edit that breaks what a start relies on: the
-// checks behind the hashes refuse it.
+// A cache whose hashes were made good after an edit that breaks what the searches rely on:
+// the checks behind the hashes refuse it, at the start when the header tells another data
+// file, else before a search reads the tables.
 struct Forgery {
     const char* name;
     void (*edit)(std::string& bytes, const Sections& s, CacheHeader& h);
+    bool atStart = false;
 };
 
 class ForgedCache : public CacheTest, public testing::WithParamInterface<Forgery> {};
 
-TEST_P(ForgedCache, IsRefusedAtTheStartAndReplaced) {
+TEST_P(ForgedCache, IsRefusedBeforeAnyAnswerAndReplaced) {
     const auto [decoded, probes] = reference();
     Session(dataFile_).answers(probes);
     const fs::path cache = onlyCache();
@@ -659,8 +672,9 @@ TEST_P(ForgedCache, IsRefusedAtTheStartAndReplaced) {
     overwrite(cache, bytes);
     {
         Session second(dataFile_);
-        EXPECT_FALSE(second.fromCache());
+        EXPECT_EQ(second.fromCache(), !GetParam().atStart);
         EXPECT_EQ(difference(decoded, second.answers(probes)), "");
+        EXPECT_EQ(second.damageReported(), !GetParam().atStart);
     }
     Session third(dataFile_);
     EXPECT_TRUE(third.fromCache());
@@ -671,9 +685,9 @@ INSTANTIATE_TEST_SUITE_P(
     Cache, ForgedCache,
     testing::Values(
         Forgery{"AnotherDataFilesIdentity",
-                [](std::string&, const Sections&, CacheHeader& h) { h.identity.inode ^= 1; }},
+                [](std::string&, const Sections&, CacheHeader& h) { h.identity.inode ^= 1; }, true},
         Forgery{"AnotherSizeOfTheDataFile",
-                [](std::string&, const Sections&, CacheHeader& h) { h.identity.size += 1; }},
+                [](std::string&, const Sections&, CacheHeader& h) { h.identity.size += 1; }, true},
         Forgery{"TermTextNotEndedByANul",
                 [](std::string& b, const Sections& s, CacheHeader& h) {
                     b[s[1].offset + static_cast<std::size_t>(h.termSectionLength) - 1] = 'x';
@@ -839,6 +853,7 @@ TEST_P(WindowLoad, RunsMeanwhileAndVerifiesTheWholeCache) {
 INSTANTIATE_TEST_SUITE_P(Cache, WindowLoad,
                          testing::Values(WindowCase{"NoCache", false, -1, false},
                                          WindowCase{"SoundCache", true, -1, true},
+                                         WindowCase{"DamagedTermText", true, 1, false},
                                          WindowCase{"DamagedNumbers", true, 9, false},
                                          WindowCase{"DamagedIndexStarts", true, 10, false},
                                          WindowCase{"DamagedIndex", true, 11, false}),

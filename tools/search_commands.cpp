@@ -52,10 +52,11 @@ int printSynonyms(const termdb::TermData& data, const char* root, const char* ma
 constexpr int SEARCH_AGAIN = -1;
 
 // Runs search(data) and, should it find the cache damaged, once more over the data loaded
-// again without the cache; the status is search's, or EXIT_USAGE when that load fails.
+// again without the cache; the status is search's, or EXIT_USAGE when that load fails. The
+// tables are checked first, since a search may read the roots before any query.
 template <typename Search>
 int runSearch(termdb::TermData& data, const char* dataFile, Search search) {
-    const int status = search(data);
+    const int status = data.tablesReadable() ? search(data) : SEARCH_AGAIN;
     if (status != SEARCH_AGAIN) {
         return status;
     }
