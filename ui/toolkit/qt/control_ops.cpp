@@ -41,8 +41,12 @@ void backend::listInsert(HWND window, int index, const char* shown) {
     list->insertEntry(index, shown);
 }
 
-void backend::listReserve(HWND, int) {
-    // A Qt list grows its own storage well; there is nothing to prepare.
+void backend::listReserve(HWND window, int count) {
+    // Entries appended while the list is not painted wait in one vector, which a list of a
+    // hundred thousand roots would otherwise copy some twenty times as it grows.
+    if (auto* list = qobject_cast<ListWidget*>(widgetOf(window))) {
+        list->reservePending(count);
+    }
 }
 
 void backend::listSelect(HWND window, int index) {

@@ -53,6 +53,9 @@ class ListWidget final : public QListView {
     // one insertion each. Whatever looks at the list, events included, first takes them in.
     int countWithPending() const { return count() + static_cast<int>(pending_.size()); }
     void appendLater(std::string shown) { pending_.push_back(std::move(shown)); }
+    void reservePending(int count) {
+        pending_.reserve(pending_.size() + static_cast<std::size_t>(count));
+    }
     void takePending();
     void clearWithPending();
 

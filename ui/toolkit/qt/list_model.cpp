@@ -12,25 +12,32 @@ QVariant ListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= count()) {
         return {};
     }
-    const Entry& entry = entries_[static_cast<std::size_t>(index.row())];
+    const std::string& shown = shown_[static_cast<std::size_t>(index.row())];
     switch (role) {
         case Qt::DisplayRole:
-            return toQString(entry.shown);
-        case Qt::AccessibleTextRole:
-            return entry.accessibleName.isNull() ? toQString(entry.shown) : entry.accessibleName;
+            return toQString(shown);
+        case Qt::AccessibleTextRole: {
+            const auto named = accessibleNames_.find(index.row());
+            return named == accessibleNames_.end() ? toQString(shown) : named->second;
+        }
         default:
             return {};
     }
 }
 
 QString ListModel::text(int row) const {
-    return row >= 0 && row < count() ? toQString(entries_[static_cast<std::size_t>(row)].shown)
-                                     : QString();
+    return row >= 0 && row < count() ? toQString(shown_[static_cast<std::size_t>(row)]) : QString();
 }
 
 void ListModel::insert(int row, std::string shown) {
     beginInsertRows(QModelIndex(), row, row);
-    entries_.insert(entries_.begin() + row, Entry{std::move(shown), QString()});
+    shown_.insert(shown_.begin() + row, std::move(shown));
+    // The named entries at and after row move one down.
+    std::map<int, QString> moved;
+    for (auto& [at, name] : accessibleNames_) {
+        moved.emplace(at >= row ? at + 1 : at, std::move(name));
+    }
+    accessibleNames_ = std::move(moved);
     endInsertRows();
 }
 
@@ -40,9 +47,9 @@ void ListModel::append(std::vector<std::string>& shown) {
     }
     const int first = count();
     beginInsertRows(QModelIndex(), first, first + static_cast<int>(shown.size()) - 1);
-    entries_.reserve(entries_.size() + shown.size());
+    shown_.reserve(shown_.size() + shown.size());
     for (std::string& text : shown) {
-        entries_.push_back(Entry{std::move(text), QString()});
+        shown_.push_back(std::move(text));
     }
     endInsertRows();
     shown.clear();
@@ -50,7 +57,8 @@ void ListModel::append(std::vector<std::string>& shown) {
 
 void ListModel::clear() {
     beginResetModel();
-    entries_.clear();
+    shown_.clear();
+    accessibleNames_.clear();
     endResetModel();
 }
 
@@ -58,7 +66,11 @@ void ListModel::setAccessibleName(int row, const QString& name) {
     if (row < 0 || row >= count()) {
         return;
     }
-    entries_[static_cast<std::size_t>(row)].accessibleName = name;
+    if (name.isNull()) {
+        accessibleNames_.erase(row);
+    } else {
+        accessibleNames_[row] = name;
+    }
     const QModelIndex at = index(row);
     emit dataChanged(at, at, {Qt::AccessibleTextRole});
 }

@@ -5,6 +5,7 @@
 
 #include <QAbstractListModel>
 #include <QString>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,7 @@ class ListModel final : public QAbstractListModel {
     // the text itself unless named otherwise).
     QVariant data(const QModelIndex& index, int role) const override;
 
-    int count() const { return static_cast<int>(entries_.size()); }
+    int count() const { return static_cast<int>(shown_.size()); }
     QString text(int row) const;              // empty for a row that does not exist
     void insert(int row, std::string shown);  // row within 0..count
     // Appends every entry of shown, emptying it, with one notification for them all.
@@ -27,9 +28,8 @@ class ListModel final : public QAbstractListModel {
     void setAccessibleName(int row, const QString& name);
 
   private:
-    struct Entry {
-        std::string shown;
-        QString accessibleName;  // null: the shown text
-    };
-    std::vector<Entry> entries_;
+    std::vector<std::string> shown_;
+    // The few entries named otherwise for a screen reader, by row; kept apart so that an
+    // ordinary entry costs its text alone.
+    std::map<int, QString> accessibleNames_;
 };
