@@ -6,10 +6,10 @@
 # off) and of a load from a warm cache, and the size of the cache file. The Moby thesaurus of
 # the build, when there, is loaded the same way for comparison.
 #
-# Then the .dat files opened as they are (`--data FILE.dat info`), ROUNDS rounds taken in
-# turn: the first open (its cache folder emptied before each run, so that it parses, builds
-# the tables and writes the cache) against a target of 1.5 s, and a later open from the warm
-# cache beside Moby's warm open, with the ratio of their medians (target 0.8 to 1.2).
+# Then the .dat files opened as they are (`--data FILE.dat info`), ROUNDS rounds each: the
+# first open (its cache folder emptied before each run, so that it parses, builds the tables
+# and writes the cache) against a target of 1.5 s, and a later open from the warm cache beside
+# Moby's warm open, taken in turn, with the ratio of their medians (target 0.8 to 1.2).
 #
 #   bench/mythes_bench.sh [BUILD_DIR] [ROUNDS]      (defaults: build, 11)
 #
@@ -161,9 +161,19 @@ for language in German English French; do
   for ((round = 0; round < rounds; round++)); do
     rm -rf "$scratch/first-$language"
     open_once "$source" "$scratch/first-$language" >>"$scratch/first.txt"
-    open_once "$source" "$scratch/warm-$language" >>"$scratch/warm.txt"
+  done
+  # The warm opens in rounds of their own, each round's order the other way round from the
+  # last's: an open right after a first open, which has just parsed the file and written
+  # 16 MB of cache, takes half a millisecond longer whichever file it opens.
+  for ((round = 0; round < rounds; round++)); do
+    if ((round % 2 == 0)) || [ -z "${moby:-}" ]; then
+      open_once "$source" "$scratch/warm-$language" >>"$scratch/warm.txt"
+    fi
     if [ -n "${moby:-}" ]; then
       open_once "$moby" "$scratch/warm-moby" >>"$scratch/moby.txt"
+      if ((round % 2 == 1)); then
+        open_once "$source" "$scratch/warm-$language" >>"$scratch/warm.txt"
+      fi
     fi
   done
   first=$(median <"$scratch/first.txt")
