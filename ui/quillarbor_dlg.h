@@ -11,6 +11,7 @@
 // for, and the process ends with exit status 1 before any window exists.
 #pragma once
 
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -88,6 +89,7 @@ class CQuillarborDlg : public CDialog {
     void showNoMatches();
     void listShownRoots();  // the roots of shownRoots, 0 to shownCount - 1
     void listAllRoots();    // every root, in data order
+    void fillRootList(std::span<const char* const> roots);  // the root list, these in order
     void takeIntoWordField(const std::string& text);
     void copyToClipboard(const std::string& text);
     void finishAtWordField();

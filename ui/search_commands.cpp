@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "quillarbor_dlg.h"
 #include "resource_ids.h"
@@ -285,26 +286,29 @@ void CQuillarborDlg::showNoMatches() {
 }
 
 void CQuillarborDlg::listShownRoots() {
-    auto* rootList = GetDlgItemAs<CListBox>(IDC_ROOT_LIST);
-    rootList->SetRedraw(false);
-    rootList->ResetContent();
-    rootList->InitStorage(termData.shownCount);
-    for (int i = 0; i < termData.shownCount; ++i) {
-        rootList->AddString(termData.roots[termData.shownRoots[i]]);
+    std::vector<const char*> roots(static_cast<std::size_t>(std::max(termData.shownCount, 0)));
+    for (std::size_t i = 0; i < roots.size(); ++i) {
+        roots[i] = termData.roots[termData.shownRoots[i]];
     }
-    rootList->SetRedraw(true);
-    noMatchesShown = false;
+    fillRootList(roots);
 }
 
 void CQuillarborDlg::listAllRoots() {
-    // Some 30,000 entries: repainting the list after each would cost most of the time.
+    std::vector<const char*> roots(static_cast<std::size_t>(termData.recordCount));
+    for (std::size_t i = 0; i < roots.size(); ++i) {
+        roots[i] = termData.roots[static_cast<std::int32_t>(i)];
+    }
+    fillRootList(roots);
+}
+
+void CQuillarborDlg::fillRootList(std::span<const char* const> roots) {
+    // A hundred thousand entries or more: repainting the list after each, or telling the
+    // backend of each apart, would cost most of the time.
     auto* rootList = GetDlgItemAs<CListBox>(IDC_ROOT_LIST);
     rootList->SetRedraw(false);
     rootList->ResetContent();
-    rootList->InitStorage(termData.recordCount);
-    for (std::int32_t i = 0; termData.roots[i] != nullptr; ++i) {
-        rootList->AddString(termData.roots[i]);
-    }
+    rootList->InitStorage(static_cast<int>(roots.size()));
+    rootList->AddStrings(roots);
     rootList->SetRedraw(true);
     noMatchesShown = false;
 }

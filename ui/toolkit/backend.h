@@ -6,6 +6,7 @@
 // for a null handle. Text is 8-bit Windows-1252; a backend converts it at its boundary.
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -60,10 +61,11 @@ bool writeProfileString(const char* application, const char* name, const std::st
 // List boxes: the backend shows the entries and keeps the selection; the layer keeps each
 // entry's whole text.
 void listReset(HWND list);
-void listInsert(HWND list, int index, const char* shown);  // index within 0..count
-void listReserve(HWND list, int count);                    // room for count more entries
-void listSelect(HWND list, int index);                     // -1 clears; scrolls into view
-int listSelection(HWND list);                              // -1 when none
+void listInsert(HWND list, int index, const char* shown);        // index within 0..count
+void listAppend(HWND list, std::span<const char* const> shown);  // each at the end, in order
+void listReserve(HWND list, int count);                          // room for count more entries
+void listSelect(HWND list, int index);                           // -1 clears; scrolls into view
+int listSelection(HWND list);                                    // -1 when none
 // What assistive technology (a screen reader) says for entry index instead of its text.
 void listNameEntry(HWND list, int index, const char* name);
 

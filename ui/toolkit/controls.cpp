@@ -1,6 +1,9 @@
 #include "controls.h"
 
 #include <algorithm>
+#include <cstring>
+#include <deque>
+#include <string_view>
 
 #include "backend.h"
 #include "list_entry.h"
@@ -19,26 +22,62 @@ int CListBox::InsertString(int index, const char* text) {
         return LB_ERR;
     }
     const int at = index == -1 ? count : index;
-    texts_.insert(texts_.begin() + at, text != nullptr ? text : "");
     // The backend shows the text; GetText answers from the copy kept here, so a backend
     // that shows a shortened entry still gives the whole text back.
-    const std::string& whole = texts_[static_cast<std::size_t>(at)];
+    const std::string_view whole = text != nullptr ? text : "";
+    texts_.insert(static_cast<std::size_t>(at), whole);
     if (entryIsCut(whole)) {
         // Only the cut text reaches the backend, so laying it out costs what it shows.
         std::string shown(shownEntryPart(whole));
         shown += LIST_ENTRY_CUT_MARK;
         backend::listInsert(GetSafeHwnd(), at, shown.c_str());
     } else {
-        backend::listInsert(GetSafeHwnd(), at, whole.c_str());
+        backend::listInsert(GetSafeHwnd(), at, text != nullptr ? text : "");
     }
     return at;
+}
+
+void CListBox::AddStrings(std::span<const char* const> texts) {
+    if (GetSafeHwnd() == nullptr || texts.empty()) {
+        return;
+    }
+    // The texts are measured first, so that each buffer is sized once and no entry is
+    // copied twice; the backend is handed the texts themselves unless one has to be cut.
+    std::size_t bytes = 0;
+    bool anyCut = false;
+    for (const char* text : texts) {
+        const std::size_t length = text != nullptr ? std::strlen(text) : 0;
+        bytes += length;
+        anyCut = anyCut || length > LIST_ENTRY_SHOWN_MAX;
+    }
+    texts_.reserve(texts.size(), bytes);
+    for (const char* text : texts) {
+        texts_.push_back(text != nullptr ? text : "");
+    }
+    if (!anyCut && std::find(texts.begin(), texts.end(), nullptr) == texts.end()) {
+        backend::listAppend(GetSafeHwnd(), texts);
+        return;
+    }
+    std::vector<const char*> shown;
+    shown.reserve(texts.size());
+    std::deque<std::string> cut;  // the shown part of each cut entry; a deque keeps them put
+    for (const char* text : texts) {
+        const std::string_view whole = text != nullptr ? text : "";
+        if (entryIsCut(whole)) {
+            cut.emplace_back(shownEntryPart(whole)).append(LIST_ENTRY_CUT_MARK);
+            shown.push_back(cut.back().c_str());
+        } else {
+            shown.push_back(text != nullptr ? text : "");
+        }
+    }
+    backend::listAppend(GetSafeHwnd(), shown);
 }
 
 void CListBox::InitStorage(int count) {
     if (GetSafeHwnd() == nullptr || count <= 0) {
         return;
     }
-    texts_.reserve(texts_.size() + static_cast<std::size_t>(count));
+    texts_.reserve(static_cast<std::size_t>(count));
     backend::listReserve(GetSafeHwnd(), count);
 }
 

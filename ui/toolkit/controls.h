@@ -5,9 +5,11 @@
 // only the person using the control does (LBN_SELCHANGE, LBN_DBLCLK, BN_CLICKED).
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
+#include "entry_texts.h"
 #include "wnd.h"
 
 // A push button: a click sends BN_CLICKED; a disabled button sends nothing. BM_CLICK sent
@@ -27,6 +29,9 @@ class CListBox : public CWnd {
     // past the end. The list keeps the whole text; the backend is handed the text to show.
     int InsertString(int index, const char* text);
     int AddString(const char* text) { return InsertString(-1, text); }
+    // Appends every text, in order, as AddString one by one would, telling the backend once:
+    // a list of a hundred thousand entries is filled in a few milliseconds.
+    void AddStrings(std::span<const char* const> texts);
     // Makes room for count more entries at once, before adding that many one by one.
     void InitStorage(int count);
     int GetCount() const;
@@ -44,7 +49,7 @@ class CListBox : public CWnd {
   private:
     std::string readText() const override;
 
-    std::vector<std::string> texts_;  // in list order, while a window stands behind it
+    EntryTexts texts_;  // in list order, while a window stands behind it
 };
 
 // The most characters the edit field of a combo box holds, however they are set: the usual

@@ -41,6 +41,14 @@ void backend::listInsert(HWND window, int index, const char* shown) {
     list->insertEntry(index, shown);
 }
 
+void backend::listAppend(HWND window, std::span<const char* const> shown) {
+    auto* list = qobject_cast<ListWidget*>(widgetOf(window));
+    if (list == nullptr) {
+        return;
+    }
+    list->appendEntries(shown);
+}
+
 void backend::listReserve(HWND window, int count) {
     // Entries appended while the list is not painted wait in one vector, which a list of a
     // hundred thousand roots would otherwise copy some twenty times as it grows.

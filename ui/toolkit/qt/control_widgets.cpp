@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <algorithm>
+#include <cstring>
 
 #include "edit_filter.h"
 
@@ -315,9 +316,23 @@ void ListWidget::scrollToRow(int row) {
     scrollTo(model_->index(row));
 }
 
-void ListWidget::insertEntry(int row, std::string shown) {
+void ListWidget::insertEntry(int row, std::string_view shown) {
     takePending();
-    quietly([&] { model_->insert(row, std::move(shown)); });
+    quietly([&] { model_->insert(row, shown); });
+}
+
+void ListWidget::appendEntries(std::span<const char* const> shown) {
+    std::size_t bytes = 0;
+    for (const char* text : shown) {
+        bytes += std::strlen(text);
+    }
+    pending_.reserve(shown.size(), bytes);
+    for (const char* text : shown) {
+        pending_.push_back(text);
+    }
+    if (updatesEnabled()) {
+        takePending();
+    }
 }
 
 void ListWidget::setAccessibleName(int row, const QString& name) {

@@ -5,8 +5,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListView>
-#include <string>
-#include <vector>
+#include <span>
+#include <string_view>
 
 #include "controls.h"
 #include "list_model.h"
@@ -45,17 +45,17 @@ class ListWidget final : public QListView {
     // Moves the caret to row, changing the selection as how says.
     void setCurrentRow(int row, QItemSelectionModel::SelectionFlags how);
     void scrollToRow(int row);
-    void insertEntry(int row, std::string shown);
+    void insertEntry(int row, std::string_view shown);
+    // Appends every entry: while the list is not painted they wait as appendLater's do.
+    void appendEntries(std::span<const char* const> shown);
     void setAccessibleName(int row, const QString& name);
 
     // Entries added at the end while updates are off wait and then go in together, since a
     // list is filled with tens of thousands and one insertion of them all costs a fraction of
     // one insertion each. Whatever looks at the list, events included, first takes them in.
     int countWithPending() const { return count() + static_cast<int>(pending_.size()); }
-    void appendLater(std::string shown) { pending_.push_back(std::move(shown)); }
-    void reservePending(int count) {
-        pending_.reserve(pending_.size() + static_cast<std::size_t>(count));
-    }
+    void appendLater(std::string_view shown) { pending_.push_back(shown); }
+    void reservePending(int count) { pending_.reserve(static_cast<std::size_t>(count)); }
     void takePending();
     void clearWithPending();
 
@@ -87,7 +87,7 @@ class ListWidget final : public QListView {
 
     ListModel* model_ = nullptr;
     bool quiet_ = false;
-    std::vector<std::string> pending_;
+    EntryTexts pending_;
     // Set from a press on an entry to its release: the selection follows the mouse, and the
     // release notifies once.
     bool tracking_ = false;

@@ -12,7 +12,7 @@ QVariant ListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= count()) {
         return {};
     }
-    const std::string& shown = shown_[static_cast<std::size_t>(index.row())];
+    const std::string_view shown = shown_[static_cast<std::size_t>(index.row())];
     switch (role) {
         case Qt::DisplayRole:
             return toQString(shown);
@@ -29,9 +29,9 @@ QString ListModel::text(int row) const {
     return row >= 0 && row < count() ? toQString(shown_[static_cast<std::size_t>(row)]) : QString();
 }
 
-void ListModel::insert(int row, std::string shown) {
+void ListModel::insert(int row, std::string_view shown) {
     beginInsertRows(QModelIndex(), row, row);
-    shown_.insert(shown_.begin() + row, std::move(shown));
+    shown_.insert(static_cast<std::size_t>(row), shown);
     // The named entries at and after row move one down.
     std::map<int, QString> moved;
     for (auto& [at, name] : accessibleNames_) {
@@ -41,15 +41,19 @@ void ListModel::insert(int row, std::string shown) {
     endInsertRows();
 }
 
-void ListModel::append(std::vector<std::string>& shown) {
+void ListModel::append(EntryTexts& shown) {
     if (shown.empty()) {
         return;
     }
     const int first = count();
     beginInsertRows(QModelIndex(), first, first + static_cast<int>(shown.size()) - 1);
-    shown_.reserve(shown_.size() + shown.size());
-    for (std::string& text : shown) {
-        shown_.push_back(std::move(text));
+    if (shown_.empty()) {
+        std::swap(shown_, shown);  // a list filled while hidden takes the texts as they are
+    } else {
+        shown_.reserve(shown.size());
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            shown_.push_back(shown[i]);
+        }
     }
     endInsertRows();
     shown.clear();

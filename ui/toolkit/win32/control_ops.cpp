@@ -16,6 +16,15 @@ void backend::listInsert(HWND list, int index, const char* shown) {
     }
 }
 
+void backend::listAppend(HWND list, std::span<const char* const> shown) {
+    if (list != nullptr) {
+        for (const char* text : shown) {
+            const std::wstring wide = toWide(text);
+            SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide.c_str()));
+        }
+    }
+}
+
 void backend::listReserve(HWND list, int count) {
     if (list != nullptr) {
         SendMessageW(list, LB_INITSTORAGE, static_cast<WPARAM>(count), 0);
