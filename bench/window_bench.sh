@@ -9,10 +9,13 @@
 #   (b) quillarbor with a warm cache on the Moby thesaurus of the build;
 #   (c) quillarbor with a warm cache on a thesaurus of one record (built here with
 #       `quillarbor-cli build` from a one-line text);
+#   (d) when Debian's German thesaurus is installed (mythes-de), quillarbor with a warm
+#       cache on it, opened as it is (`--data th_de_DE_v2.dat`): 109,107 roots to Moby's
+#       30,259;
 # each once a round in turn (each round starting one further along), after 3 untimed rounds,
 # and ends each with SIGTERM once its window is mapped. Prints the median, p10 and p90 of
 # each and the ratios of the medians: b/a, target at most 1.60; c/a without a target (what
-# the window's own start costs, apart from the data).
+# the window's own start costs, apart from the data), and d/b, target 0.8 to 1.2.
 #
 # The programs and the data are copied into a scratch folder first (the build may be rebuilt
 # meanwhile) and the data left to settle for a few seconds before the caches are written
@@ -62,13 +65,17 @@ try:
     settle(*(os.path.join(folder, "termData.lzma") for folder in folders.values()))
     # Each data file's cache in a folder of its own, so that the script can tell them apart.
     homes = {name: os.path.join(scratch, "cache-" + name) for name in folders}
+    german = "/usr/share/mythes/th_de_DE_v2.dat"
+    if os.path.isfile(german):
+        homes["german"] = os.path.join(scratch, "cache-german")
     os.environ.pop("QUILLARBOR_NO_CACHE", None)
 
     with XSession() as x:
         def window(name, warm_up):
             # The window writes a new cache beside itself: in the untimed rounds it is let
             # finish before the program is ended.
-            return to_window(x, [program], "Quillarbor", folders[name],
+            command = [program, "--data", german] if name == "german" else [program]
+            return to_window(x, command, "Quillarbor", folders.get(name, scratch),
                              x.env(XDG_CACHE_HOME=homes[name]),
                              (lambda t0: wait_for_cache(homes[name], t0)) if warm_up else None)[0]
 
@@ -77,6 +84,8 @@ try:
             "moby": lambda warm_up: window("moby", warm_up),
             "one": lambda warm_up: window("one", warm_up),
         }
+        if "german" in homes:
+            runs["german"] = lambda warm_up: window("german", warm_up)
         samples = {name: [] for name in runs}
         for r in range(-3, rounds):  # the first rounds write the caches and are not counted
             if r == 0:
@@ -94,6 +103,8 @@ moby_ratio = stats["moby"][0] / stats["empty"][0]
 one_ratio = stats["one"][0] / stats["empty"][0]
 moby_ok = moby_ratio <= 1.60
 warm_ok = before == after and all(len(files) == 1 for files in before.values())
+german_ratio = stats["german"][0] / stats["moby"][0] if "german" in stats else None
+german_ok = german_ratio is None or 0.8 <= german_ratio <= 1.2
 
 
 def row(label, name):
@@ -106,12 +117,19 @@ print(f"  {'':<42} {'median':>10} {'p10':>10} {'p90':>10}")
 row("(a) empty Qt 6 dialog (the floor)", "empty")
 row("(b) quillarbor, warm cache, Moby", "moby")
 row("(c) quillarbor, warm cache, one record", "one")
+if german_ratio is not None:
+    row("(d) quillarbor, warm cache, German .dat", "german")
 print(f"  {'ratio b/a':<42} {moby_ratio:7.3f}      target <= 1.60  "
       f"{'PASS' if moby_ok else 'FAIL'}")
 print(f"  {'ratio c/a':<42} {one_ratio:7.3f}      (the window's own start; no target)")
+if german_ratio is None:
+    print("  (d) left out: no /usr/share/mythes/th_de_DE_v2.dat (sudo apt install mythes-de)")
+else:
+    print(f"  {'ratio d/b':<42} {german_ratio:7.3f}      target 0.8 to 1.2  "
+          f"{'PASS' if german_ok else 'FAIL'}")
 if warm_ok:
     print("  both cache files were the same after the timed runs as before them")
 else:
     print(f"  FAIL: the cache files changed during the timed runs ({before} -> {after})")
-sys.exit(0 if moby_ok and warm_ok else 1)
+sys.exit(0 if moby_ok and warm_ok and german_ok else 1)
 EOF
