@@ -185,10 +185,13 @@ class XSession:
         """The environment for a program on this display, with Qt on X11 rather than the
         offscreen platform the widget tests use. The user's settings and own thesauri are
         empty folders of the session's, so that no program under test reads or writes the
-        user's own; a case that needs others passes them in extra."""
+        user's own; a case that needs others passes them in extra. The runtime folder is the
+        session's too: the window's hand-over socket is named by the display, and a display
+        number freed by one session is soon another's, so a folder shared between sessions
+        would hand one session's leftover socket to the next."""
         env = dict(os.environ, DISPLAY=self.display, QT_QPA_PLATFORM="xcb")
         env.pop("WAYLAND_DISPLAY", None)
-        env.setdefault("XDG_RUNTIME_DIR", self._runtime_dir)
+        env["XDG_RUNTIME_DIR"] = self._runtime_dir
         for name, folder in (("XDG_CONFIG_HOME", "config"), ("XDG_DATA_HOME", "data")):
             env[name] = os.path.join(self._runtime_dir, folder)
             os.makedirs(env[name], exist_ok=True)

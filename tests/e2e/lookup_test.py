@@ -175,7 +175,8 @@ def case_selection(x, args, data):
 
 
 def case_hand_over(x, args, data):
-    first, window = first_window(x, args, data, "big", args.artifacts, "lookup-first.png")
+    first, window = first_window(x, args, data, "big", args.artifacts,
+                                 "lookup-first-hand-over.png")
     shot = os.path.join(args.artifacts, "lookup-handed-over.png")
     try:
         hands_over(x, args, data, ["zoo"])
@@ -204,7 +205,7 @@ def case_hand_over(x, args, data):
 def case_stale_socket(x, args, data):
     """A window killed outright leaves its socket behind; the next start with a word opens a
     window of its own, which takes the socket over."""
-    first, _ = first_window(x, args, data, "big", args.artifacts, "lookup-first.png")
+    first, _ = first_window(x, args, data, "big", args.artifacts, "lookup-first-stale.png")
     first.proc.kill()
     first.close()
     check(socket_files(x), "the killed window's socket is gone; nothing stale to test")
@@ -222,7 +223,7 @@ def case_stale_socket(x, args, data):
 def case_window_not_answering(x, args, data):
     """A window that is stopped (as a hung one would be) does not keep a start from opening a
     window of its own."""
-    first, _ = first_window(x, args, data, "big", args.artifacts, "lookup-first.png")
+    first, _ = first_window(x, args, data, "big", args.artifacts, "lookup-first-hung.png")
     os.kill(first.proc.pid, signal.SIGSTOP)
     try:
         second = Start(x, args, data, ["zoo"])
