@@ -1,5 +1,6 @@
-# bash completion for quillarbor-cli: its commands and options, term files (*.lzma) after
-# --data, and file names for build's SOURCE and OUT. bash-completion loads it on first use.
+# bash completion for quillarbor-cli: its commands and options, thesauri (*.lzma, *.dat)
+# after --data, and file names for build's SOURCE and OUT. bash-completion loads it on first
+# use.
 
 _quillarbor_cli()
 {
@@ -8,8 +9,9 @@ _quillarbor_cli()
 
     case $prev in
         --data)
-            # A term file, or a folder on the way to one; --data=FILE comes here too.
-            _filedir lzma
+            # A thesaurus (a term file or a MyThes file), or a folder on the way to one;
+            # --data=FILE comes here too.
+            _filedir '@(lzma|dat)'
             return
             ;;
         --mark)

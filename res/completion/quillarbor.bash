@@ -1,6 +1,6 @@
-# bash completion for quillarbor, the window: its options, and term files (*.lzma) after
-# --data. Words to look up are the user's own: nothing is offered for them. bash-completion
-# loads it on first use.
+# bash completion for quillarbor, the window: its options, and thesauri (*.lzma, *.dat)
+# after --data. Words to look up are the user's own: nothing is offered for them.
+# bash-completion loads it on first use.
 
 _quillarbor()
 {
@@ -9,8 +9,9 @@ _quillarbor()
 
     case $prev in
         --data)
-            # A term file, or a folder on the way to one; --data=FILE comes here too.
-            _filedir lzma
+            # A thesaurus (a term file or a MyThes file), or a folder on the way to one;
+            # --data=FILE comes here too.
+            _filedir '@(lzma|dat)'
             return
             ;;
     esac

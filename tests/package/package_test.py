@@ -430,16 +430,17 @@ def case_manual_pages(args):
 
 
 # The completion cases: the command line typed, the cursor at its end, and the words that
-# bash would offer. Files in the scratch folder: termData.lzma, fr.lzma, words.txt and the
-# folder sub/.
+# bash would offer. Files in the scratch folder: termData.lzma, fr.lzma, th_de.dat,
+# words.txt and the folder sub/.
 COMPLETIONS = [
     ("the commands", "quillarbor-cli ", ["build", "info", "reverse", "roots", "synonyms",
                                           "thesauri"]),
     ("a command begun", "quillarbor-cli r", ["reverse", "roots"]),
     ("the options before a command", "quillarbor-cli --", ["--data", "--help", "--version"]),
-    ("the term files after --data", "quillarbor-cli --data ", ["fr.lzma", "sub/",
-                                                                 "termData.lzma"]),
+    ("the thesauri after --data", "quillarbor-cli --data ", ["fr.lzma", "sub/",
+                                                               "termData.lzma", "th_de.dat"]),
     ("a term file begun after --data", "quillarbor-cli --data te", ["termData.lzma"]),
+    ("a MyThes file begun after --data", "quillarbor-cli --data th", ["th_de.dat"]),
     ("a term file after --data=", "quillarbor-cli --data=f", ["fr.lzma"]),
     ("the commands after --data FILE", "quillarbor-cli --data fr.lzma s", ["synonyms"]),
     ("synonyms' options", "quillarbor-cli synonyms --", ["--help", "--mark"]),
@@ -453,8 +454,9 @@ COMPLETIONS = [
     ("only --help for info", "quillarbor-cli info --", ["--help"]),
     ("the window's options", "quillarbor --",
      ["--clipboard", "--data", "--help", "--new-window", "--selection", "--version"]),
-    ("the window's term files after --data", "quillarbor --data ", ["fr.lzma", "sub/",
-                                                                      "termData.lzma"]),
+    ("the window's thesauri after --data", "quillarbor --data ", ["fr.lzma", "sub/",
+                                                                    "termData.lzma",
+                                                                    "th_de.dat"]),
     ("no second source beside --selection", "quillarbor --selection --",
      ["--data", "--help", "--new-window", "--version"]),
     ("no source beside a word", "quillarbor happy --",
@@ -485,7 +487,7 @@ def case_bash_completion(args):
     if not os.path.isfile(loader):
         raise test_case.Skipped("bash-completion is not installed")
     with Unpacked(args) as u, tempfile.TemporaryDirectory(prefix="quillarbor-comp-") as folder:
-        for name in ("termData.lzma", "fr.lzma", "words.txt"):
+        for name in ("termData.lzma", "fr.lzma", "th_de.dat", "words.txt"):
             open(os.path.join(folder, name), "w").close()
         os.mkdir(os.path.join(folder, "sub"))
         wrong = []
