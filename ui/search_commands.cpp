@@ -307,7 +307,6 @@ void CQuillarborDlg::fillRootList(std::span<const char* const> roots) {
     auto* rootList = GetDlgItemAs<CListBox>(IDC_ROOT_LIST);
     rootList->SetRedraw(false);
     rootList->ResetContent();
-    rootList->InitStorage(static_cast<int>(roots.size()));
     rootList->AddStrings(roots);
     rootList->SetRedraw(true);
     noMatchesShown = false;

@@ -63,7 +63,6 @@ bool writeProfileString(const char* application, const char* name, const std::st
 void listReset(HWND list);
 void listInsert(HWND list, int index, const char* shown);        // index within 0..count
 void listAppend(HWND list, std::span<const char* const> shown);  // each at the end, in order
-void listReserve(HWND list, int count);                          // room for count more entries
 void listSelect(HWND list, int index);                           // -1 clears; scrolls into view
 int listSelection(HWND list);                                    // -1 when none
 // What assistive technology (a screen reader) says for entry index instead of its text.

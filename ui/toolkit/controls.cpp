@@ -73,14 +73,6 @@ void CListBox::AddStrings(std::span<const char* const> texts) {
     backend::listAppend(GetSafeHwnd(), shown);
 }
 
-void CListBox::InitStorage(int count) {
-    if (GetSafeHwnd() == nullptr || count <= 0) {
-        return;
-    }
-    texts_.reserve(static_cast<std::size_t>(count));
-    backend::listReserve(GetSafeHwnd(), count);
-}
-
 int CListBox::GetCount() const {
     return GetSafeHwnd() == nullptr ? 0 : static_cast<int>(texts_.size());
 }

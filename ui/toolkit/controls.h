@@ -32,8 +32,6 @@ class CListBox : public CWnd {
     // Appends every text, in order, as AddString one by one would, telling the backend once:
     // a list of a hundred thousand entries is filled in a few milliseconds.
     void AddStrings(std::span<const char* const> texts);
-    // Makes room for count more entries at once, before adding that many one by one.
-    void InitStorage(int count);
     int GetCount() const;
     int GetCurSel() const;  // LB_ERR when nothing is selected
     // Selects index and scrolls it into view; -1 clears the selection. Returns LB_ERR for

@@ -49,14 +49,6 @@ void backend::listAppend(HWND window, std::span<const char* const> shown) {
     list->appendEntries(shown);
 }
 
-void backend::listReserve(HWND window, int count) {
-    // Entries appended while the list is not painted wait in one vector, which a list of a
-    // hundred thousand roots would otherwise copy some twenty times as it grows.
-    if (auto* list = qobject_cast<ListWidget*>(widgetOf(window))) {
-        list->reservePending(count);
-    }
-}
-
 void backend::listSelect(HWND window, int index) {
     ListWidget* list = listOf(window);
     if (list == nullptr) {

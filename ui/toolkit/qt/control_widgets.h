@@ -55,7 +55,6 @@ class ListWidget final : public QListView {
     // one insertion each. Whatever looks at the list, events included, first takes them in.
     int countWithPending() const { return count() + static_cast<int>(pending_.size()); }
     void appendLater(std::string_view shown) { pending_.push_back(shown); }
-    void reservePending(int count) { pending_.reserve(static_cast<std::size_t>(count)); }
     void takePending();
     void clearWithPending();
 

@@ -18,16 +18,12 @@ void backend::listInsert(HWND list, int index, const char* shown) {
 
 void backend::listAppend(HWND list, std::span<const char* const> shown) {
     if (list != nullptr) {
+        // Room for them all at once, rather than as each comes.
+        SendMessageW(list, LB_INITSTORAGE, static_cast<WPARAM>(shown.size()), 0);
         for (const char* text : shown) {
             const std::wstring wide = toWide(text);
             SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide.c_str()));
         }
-    }
-}
-
-void backend::listReserve(HWND list, int count) {
-    if (list != nullptr) {
-        SendMessageW(list, LB_INITSTORAGE, static_cast<WPARAM>(count), 0);
     }
 }
 
