@@ -151,6 +151,18 @@ bool utf8ToCp1252(std::string_view text, std::string& out, std::size_t* badOffse
     });
 }
 
+std::string utf8ToCp1252LeavingOut(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    walkAsCp1252(text, [&out](int byte, std::size_t) {
+        if (byte >= 0) {
+            out += static_cast<char>(byte);
+        }
+        return true;
+    });
+    return out;
+}
+
 std::string utf8ToCp1252ForDisplay(std::string_view text) {
     std::string out;
     out.reserve(text.size());

@@ -25,6 +25,10 @@ bool utf8ToCp1252(std::string_view text, std::string& out, std::size_t* badOffse
 // hold, and each byte that is no valid UTF-8, becomes one '?'.
 std::string utf8ToCp1252ForDisplay(std::string_view text);
 
+// Converts UTF-8 to Windows-1252 as a text field takes it: each character that Windows-1252
+// cannot hold, and each byte that is no valid UTF-8, is left out.
+std::string utf8ToCp1252LeavingOut(std::string_view text);
+
 // The Windows-1252 byte for a Unicode code point, or -1 when it has none.
 int cp1252FromCodePoint(char32_t codePoint);
 

@@ -5,7 +5,7 @@
 // is up is kept, the last one only, until the box closes; one that comes while a search
 // paints its "Working......" line waits for that search to finish, which would otherwise
 // overwrite its lists.
-#include "lookup_text.h"
+#include "cp1252.h"
 #include "quillarbor_dlg.h"
 #include "resource_ids.h"
 #include "toolkit/controls.h"
@@ -45,7 +45,9 @@ void CQuillarborDlg::lookUpPendingText() {
         return;
     }
     lookUpPending = false;
-    GetDlgItemAs<CComboBox>(IDC_WORD)->PasteIntoField(fieldTextOf(pendingText).c_str());
+    // The field leaves out what Windows-1252 cannot hold, as it does for a character typed.
+    GetDlgItemAs<CComboBox>(IDC_WORD)->PasteIntoField(
+        cp1252::utf8ToCp1252LeavingOut(pendingText).c_str());
     pendingText.clear();
     SendMessage(WM_COMMAND, makeCommand(IDC_FIND_ROOTS, BN_CLICKED));
 }

@@ -61,21 +61,3 @@ std::string firstLineOf(std::string_view utf8, bool trim) {
     }
     return leading ? std::string() : std::string(utf8.substr(start, contentEnd - start));
 }
-
-std::string fieldTextOf(std::string_view utf8) {
-    std::string text;
-    text.reserve(utf8.size());
-    while (!utf8.empty()) {
-        char32_t c = 0;
-        const std::size_t length = cp1252::decodeUtf8(utf8, &c);
-        if (length == 0) {
-            utf8.remove_prefix(1);
-            continue;
-        }
-        if (const int byte = cp1252::cp1252FromCodePoint(c); byte >= 0) {
-            text += static_cast<char>(byte);
-        }
-        utf8.remove_prefix(length);
-    }
-    return text;
-}

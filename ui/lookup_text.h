@@ -15,7 +15,3 @@ std::string joinedWords(const std::vector<std::string>& words);
 // most a hand-over takes. The line's own characters are left as they are: the word field's
 // filter deals with them.
 std::string firstLineOf(std::string_view utf8, bool trim);
-
-// UTF-8 as the field's Windows-1252, leaving out each character that it cannot hold and each
-// byte that is no valid UTF-8, as the field leaves out such a character typed into it.
-std::string fieldTextOf(std::string_view utf8);
