@@ -12,7 +12,6 @@ screenshot, and the word field's text through Ctrl+C (after a search the field h
 with all of its text selected). Exit status: 0 pass, 1 fail, 77 skip.
 """
 
-import argparse
 import glob
 import os
 import shutil
@@ -30,8 +29,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "..", "scripts"))
 from program_run import ProgramRun, describe  # noqa: E402
 from search_test import clipboard, wait_for_shown  # noqa: E402
 from term_files import build_term_file  # noqa: E402
-from test_case import Skipped, check, require_tools, run_case  # noqa: E402
-from xsession import XSession  # noqa: E402
+from test_case import Skipped, check, x_case_main  # noqa: E402
 
 TITLE = "Quillarbor"
 
@@ -131,17 +129,23 @@ ARGUMENT_ROWS = [
 ]
 
 
+def expect_start(x, args, data, arguments, shot, lists, field, name):
+    """Starts the program with arguments, checks its window (expect_window), then ends it with
+    Escape and checks that it ended with status 0."""
+    run = Start(x, args, data, arguments)
+    try:
+        window = run.wait_for(TITLE)
+        expect_window(x, window, os.path.join(args.artifacts, shot), lists, field, name)
+        x.press(window.id, "Escape")
+        check(run.wait_for_exit() == 0, f"{name}, after Escape: {run.ended()}")
+    finally:
+        run.close()
+
+
 def case_arguments(x, args, data):
     for name, arguments, field, lists in ARGUMENT_ROWS:
-        run = Start(x, args, data, ["--new-window"] + arguments)
-        try:
-            window = run.wait_for(TITLE)
-            expect_window(x, window, os.path.join(args.artifacts, "lookup-arguments.png"),
-                          lists, field, name)
-            x.press(window.id, "Escape")
-            check(run.wait_for_exit() == 0, f"{name}, after Escape: {run.ended()}")
-        finally:
-            run.close()
+        expect_start(x, args, data, ["--new-window"] + arguments, "lookup-arguments.png", lists,
+                     field, name)
     # Usage errors end at once with status 2, before any window.
     for arguments in (["--selection", "big"], ["--selection", "--clipboard"], ["-x"]):
         done = subprocess.run([args.program, *arguments], env=x.env(), capture_output=True,
@@ -163,15 +167,7 @@ def case_selection(x, args, data):
     for name, primary, clip, option, field, lists in rows:
         set_selection(x, "primary", primary)
         set_selection(x, "clipboard", clip)
-        run = Start(x, args, data, [option])
-        try:
-            window = run.wait_for(TITLE)
-            expect_window(x, window, os.path.join(args.artifacts, "lookup-selection.png"),
-                          lists, field, name)
-            x.press(window.id, "Escape")
-            check(run.wait_for_exit() == 0, f"{name}, after Escape: {run.ended()}")
-        finally:
-            run.close()
+        expect_start(x, args, data, [option], "lookup-selection.png", lists, field, name)
 
 
 def case_hand_over(x, args, data):
@@ -327,37 +323,31 @@ def case_other_users_socket(x, args, data):
         shutil.rmtree(shared, ignore_errors=True)
 
 
-CASES = {
+def with_data(case):
+    """The case run with the thesaurus of RECORDS, built in a folder of its own."""
+    def run(x, args):
+        work = tempfile.mkdtemp(prefix="quillarbor-e2e-lookup-data-")
+        try:
+            data = os.path.join(work, "termData.lzma")
+            build_term_file(args.cli, RECORDS, data)
+            case(x, args, data)
+        finally:
+            shutil.rmtree(work, ignore_errors=True)
+    return run
+
+
+CASES = {name: with_data(case) for name, case in {
     "arguments": case_arguments,
     "selection": case_selection,
     "hand_over": case_hand_over,
     "stale_socket": case_stale_socket,
     "window_not_answering": case_window_not_answering,
     "other_users_socket": case_other_users_socket,
-}
+}.items()}
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("case", choices=CASES)
-    parser.add_argument("--program", required=True)
-    parser.add_argument("--cli", required=True)
-    parser.add_argument("--artifacts", required=True)
-    args = parser.parse_args()
-
-    def run():
-        require_tools("xdotool", "import", "xclip")
-        os.makedirs(args.artifacts, exist_ok=True)
-        work = tempfile.mkdtemp(prefix="quillarbor-e2e-lookup-data-")
-        try:
-            data = os.path.join(work, "termData.lzma")
-            build_term_file(args.cli, RECORDS, data)
-            with XSession() as x:
-                CASES[args.case](x, args, data)
-        finally:
-            shutil.rmtree(work, ignore_errors=True)
-
-    return run_case(args.case, run)
+    return x_case_main(CASES, ("xdotool", "import", "xclip"))
 
 
 if __name__ == "__main__":
